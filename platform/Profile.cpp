@@ -1,0 +1,199 @@
+#include "platform/Profile.h"
+
+#include "platform/AtomicFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace tervan {
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trim(const std::string& s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The section name of a "[name]" line, or none.
+std::optional<std::string> SectionName(const std::string& line) {
+    std::string t = Trim(line);
+    if (t.empty() || t.front() != '[')
+        return std::nullopt;
+    std::size_t close = t.find(']');
+    if (close == npos)
+        close = t.size();
+    return Trim(t.substr(1, close - 1));
+}
+
+bool IsComment(const std::string& line) {
+    std::string t = Trim(line);
+    return !t.empty() && t.front() == ';';
+}
+
+// Splits "key=value" into its trimmed key and raw value; false for other lines.
+bool SplitKeyLine(const std::string& line, std::string& key, std::string& value) {
+    if (IsComment(line))
+        return false;
+    std::size_t eq = line.find('=');
+    if (eq == npos)
+        return false;
+    key = Trim(line.substr(0, eq));
+    value = line.substr(eq + 1);
+    return !key.empty();
+}
+
+std::string CleanValue(const std::string& raw) {
+    std::string v = Trim(raw);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+} // namespace
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+ProfileFile ProfileFile::FromText(const std::string& text) {
+    ProfileFile p;
+    if (text.empty())
+        return p;
+    p.lineEnd_ = text.find("\r\n") != npos || text.find('\n') == npos ? "\r\n" : "\n";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        std::string line = text.substr(start, nl == npos ? npos : nl - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        p.lines_.push_back({line});
+        if (nl == npos) {
+            p.finalLineEnd_ = false;
+            break;
+        }
+        start = nl + 1;
+    }
+    return p;
+}
+
+ProfileFile ProfileFile::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromText(text);
+}
+
+std::size_t ProfileFile::FindSection(const std::string& section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        auto name = SectionName(lines_[i].text);
+        if (name && EqualsNoCase(*name, section))
+            return i + 1;
+    }
+    return npos;
+}
+
+std::size_t ProfileFile::FindKeyLine(std::size_t sectionBody, const std::string& key) const {
+    for (std::size_t i = sectionBody; i < lines_.size(); ++i) {
+        if (SectionName(lines_[i].text))
+            break;
+        std::string k;
+        std::string v;
+        if (SplitKeyLine(lines_[i].text, k, v) && EqualsNoCase(k, key))
+            return i;
+    }
+    return npos;
+}
+
+std::optional<std::string> ProfileFile::Find(const std::string& section,
+                                             const std::string& key) const {
+    std::size_t body = FindSection(section);
+    if (body == npos)
+        return std::nullopt;
+    std::size_t line = FindKeyLine(body, key);
+    if (line == npos)
+        return std::nullopt;
+    std::string k;
+    std::string v;
+    SplitKeyLine(lines_[line].text, k, v);
+    return CleanValue(v);
+}
+
+std::string ProfileFile::GetString(const std::string& section, const std::string& key,
+                                   const std::string& defaultValue,
+                                   std::size_t bufferSize) const {
+    std::string value = Find(section, key).value_or(defaultValue);
+    if (bufferSize == 0)
+        return {};
+    if (value.size() > bufferSize - 1)
+        value.resize(bufferSize - 1);
+    return value;
+}
+
+void ProfileFile::SetString(const std::string& section, const std::string& key,
+                            const std::string& value) {
+    std::size_t body = FindSection(section);
+    if (body == npos) {
+        lines_.push_back({"[" + section + "]"});
+        lines_.push_back({key + "=" + value});
+        finalLineEnd_ = true;
+        return;
+    }
+    std::size_t line = FindKeyLine(body, key);
+    if (line != npos) {
+        std::string& text = lines_[line].text;
+        text = text.substr(0, text.find('=') + 1) + value;
+        return;
+    }
+    // After the section's last non-blank line, so blank separators stay last.
+    std::size_t insertAt = body;
+    for (std::size_t i = body; i < lines_.size() && !SectionName(lines_[i].text); ++i) {
+        if (!Trim(lines_[i].text).empty())
+            insertAt = i + 1;
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), {key + "=" + value});
+    if (insertAt == lines_.size() - 1)
+        finalLineEnd_ = true;
+}
+
+std::string ProfileFile::Text() const {
+    std::string out;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        out += lines_[i].text;
+        if (i + 1 < lines_.size() || finalLineEnd_)
+            out += lineEnd_;
+    }
+    return out;
+}
+
+bool ProfileFile::Save(const std::string& path) const { return WriteFileAtomically(path, Text()); }
+
+std::string GetProfileString(const std::string& path, const std::string& section,
+                             const std::string& key, const std::string& defaultValue,
+                             std::size_t bufferSize) {
+    return ProfileFile::Load(path).GetString(section, key, defaultValue, bufferSize);
+}
+
+bool WriteProfileString(const std::string& path, const std::string& section,
+                        const std::string& key, const std::string& value) {
+    ProfileFile p = ProfileFile::Load(path);
+    p.SetString(section, key, value);
+    return p.Save(path);
+}
+
+} // namespace tervan

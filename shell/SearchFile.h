@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace tervan {
+
+// Looks for a file the way the program finds its simulator and library files:
+// a name with a "/" is tested as given; a bare name is looked for in the
+// current directory, then in the program directory (users start the program
+// from anywhere, and the shipped settings name files that live there), then
+// along PATH. Only regular files count. On success the name is replaced by the
+// file's absolute path and the result is true; otherwise the name is unchanged.
+bool SearchFile(std::string& name, const std::string& programDir);
+
+// SearchFile with the program directory of the global settings.
+bool SearchFile(std::string& name);
+
+} // namespace tervan

@@ -1,0 +1,7 @@
+#include "shell/Settings.h"
+
+namespace tervan {
+
+TSettings Settings;
+
+} // namespace tervan
