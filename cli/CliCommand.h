@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tervan::cli {
+
+// What a command gets: its own arguments (after the command name).
+struct CliContext {
+    std::vector<std::string> args;
+};
+
+// Exit statuses of tervan-cli.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1; // a box reported a failure of the command
+constexpr int kExitUsage = 2;
+
+using CommandFunction = int (*)(CliContext&);
+
+struct CliCommand {
+    std::string name;
+    std::string usage; // one line, e.g. "library"
+    CommandFunction run;
+};
+
+// The registered commands. Each Cmd*.cpp of cli/ registers its command with a
+// namespace-scope CommandRegistration; the sources are compiled into the
+// executable itself, so no registration is dropped by the linker.
+std::vector<CliCommand>& Commands();
+
+struct CommandRegistration {
+    CommandRegistration(std::string name, std::string usage, CommandFunction run) {
+        Commands().push_back({std::move(name), std::move(usage), run});
+    }
+};
+
+} // namespace tervan::cli
