@@ -1,0 +1,266 @@
+#include "shell/FileUtils.h"
+
+#include "platform/Beep.h"
+#include "platform/MessageService.h"
+#include "platform/TextCodec.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tervan {
+
+namespace {
+
+// Opens a file for reading without blocking on a FIFO; -1 with errno set.
+int OpenForReading(const std::string& name) {
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool FileCanOpen(const std::string& name) {
+    if (name.empty())
+        return false;
+    int fd = OpenForReading(name);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+std::string IoErrorText(int code) {
+    switch (code) {
+    case 1:
+        return "Invalid function number.";
+    case 2:
+        return "File not found.";
+    case 3:
+        return "Path not found.";
+    case 4:
+        return "Too many open files.";
+    case 5:
+        return "File access denied.";
+    case 6:
+        return "Invalid file handle.";
+    case 12:
+        return "Invalid file acces code.";
+    case 15:
+        return "Invalid drive number.";
+    case 100:
+        return "Disk read error.";
+    case 101:
+        return "Disk write error.";
+    case 102:
+        return "File not assigned.";
+    case 103:
+        return "File not open.";
+    case 104:
+        return "File not open for input.";
+    case 105:
+        return "File not open for output.";
+    case 106:
+        return "Invalid numeric format.";
+    case 200:
+        return "Division by zero.";
+    default:
+        return "Undocumented error. Please report this.";
+    }
+}
+
+bool ShowIoError(int code) {
+    if (code == 0)
+        return false;
+    Beep();
+    ShowMessage("IO Error", IoErrorText(code), MsgIcon::Exclamation, MsgButtons::Ok);
+    return true;
+}
+
+int IoErrorFromErrno(int err, IoDirection direction) {
+    switch (err) {
+    case 0:
+        return 0;
+    case ENOENT:
+        return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+        return 5;
+    case EBADF:
+        return 6;
+    case EIO:
+        return 100;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return 101;
+    default:
+        return direction == IoDirection::Writing ? 101 : 100;
+    }
+}
+
+void ShowWriteError() {
+    ShowMessage("Disk Write Error",
+                "Unable to write to file. Disk might be full or write protected. Fix the "
+                "problem and retry.",
+                MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+void ShowReadError() {
+    ShowMessage("Disk Read Error",
+                "Unable to read from file. Check whether the filename is correct and retry.",
+                MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+TBinaryReader TBinaryReader::Open(const std::string& path, IoReport report) {
+    int fd = OpenForReading(path);
+    int err = fd < 0 ? errno : 0;
+    std::string bytes;
+    if (fd >= 0) {
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0)
+            bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char chunk[1 << 16];
+        for (;;) {
+            ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (n < 0) {
+                err = errno;
+                break;
+            }
+            if (n == 0)
+                break;
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+    }
+    if (err != 0) {
+        int code = IoErrorFromErrno(err, IoDirection::Reading);
+        if (report == IoReport::Boxes)
+            ShowIoError(code);
+        return TBinaryReader(code, report);
+    }
+    return TBinaryReader(std::move(bytes), report);
+}
+
+void TBinaryReader::Fail() {
+    if (failed_)
+        return;
+    failed_ = true;
+    if (report_ == IoReport::Boxes)
+        ShowReadError();
+}
+
+bool TBinaryReader::ReadBytes(std::string& out, std::size_t count) {
+    if (!Take(count))
+        return false;
+    out.assign(bytes_, pos_ - count, count);
+    return true;
+}
+
+bool TBinaryReader::ReadCounted(std::string& text) {
+    std::uint16_t length = 0;
+    if (!ReadWord(length) || !Take(length))
+        return false;
+    text = DecodeText(std::string_view(bytes_).substr(pos_ - length, length));
+    return true;
+}
+
+bool TBinaryReader::ReadCounted(std::optional<std::string>& text) {
+    std::string t;
+    if (!ReadCounted(t))
+        return false;
+    if (t.empty())
+        text.reset();
+    else
+        text = std::move(t);
+    return true;
+}
+
+TBinaryWriter::TBinaryWriter(const std::string& path, IoReport report)
+    : file_(path), report_(report), open_(file_.IsOpen()) {
+    if (!open_) {
+        failed_ = true;
+        // Creating a file, ENOENT means a directory of the path is missing.
+        ioCode_ =
+            file_.Error() == ENOENT ? 3 : IoErrorFromErrno(file_.Error(), IoDirection::Writing);
+        if (report_ == IoReport::Boxes)
+            ShowIoError(ioCode_);
+    }
+}
+
+int TBinaryWriter::IoCode() const {
+    if (ioCode_ != 0)
+        return ioCode_;
+    return IoErrorFromErrno(file_.Error(), IoDirection::Writing);
+}
+
+void TBinaryWriter::Fail() {
+    if (failed_)
+        return;
+    failed_ = true;
+    if (ioCode_ == 0)
+        ioCode_ = file_.Error() != 0 ? IoErrorFromErrno(file_.Error(), IoDirection::Writing) : 101;
+    if (report_ == IoReport::Boxes)
+        ShowWriteError();
+}
+
+bool TBinaryWriter::WriteBytes(const void* data, std::size_t size) {
+    if (failed_)
+        return false;
+    if (!file_.Write(data, size)) {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool TBinaryWriter::WriteCounted(std::string_view text) {
+    if (failed_)
+        return false;
+    if (text.size() > std::numeric_limits<std::uint16_t>::max()) {
+        Fail();
+        return false;
+    }
+    return WriteWord(static_cast<std::uint16_t>(text.size())) &&
+           WriteBytes(text.data(), text.size());
+}
+
+bool TBinaryWriter::Commit() {
+    if (failed_)
+        return false;
+    if (!file_.Commit()) {
+        failed_ = true;
+        ioCode_ = IoErrorFromErrno(file_.Error(), IoDirection::Writing);
+        if (ioCode_ == 0)
+            ioCode_ = 101;
+        if (report_ == IoReport::Boxes)
+            ShowIoError(ioCode_);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tervan

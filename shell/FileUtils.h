@@ -1,0 +1,156 @@
+#pragma once
+
+#include "platform/AtomicFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tervan {
+
+// The program's file-error reporting and its little-endian binary files
+// (design files, header files). Every routine that fails reports the failure
+// in its box and returns false; none of them ends the program.
+
+// True when the file exists, is not a directory and can be opened for reading.
+bool FileCanOpen(const std::string& name);
+
+// The "IO Error" text for a classic result code.
+std::string IoErrorText(int code);
+
+// False for code 0; otherwise beeps, shows the "IO Error" box for the code and
+// returns true.
+bool ShowIoError(int code);
+
+// Which way the failing operation went; it decides the code of an errno that
+// has no classic counterpart.
+enum class IoDirection { Reading, Writing };
+
+// The classic result code for an errno: ENOENT 2, ENOTDIR 3, EMFILE 4,
+// EACCES/EPERM/EROFS 5, EBADF 6, EIO 100, ENOSPC 101; anything else without a
+// counterpart is a disk read or write error by direction. 0 stays 0.
+int IoErrorFromErrno(int err, IoDirection direction = IoDirection::Reading);
+
+// "Disk Write Error" / "Disk Read Error" boxes.
+void ShowWriteError();
+void ShowReadError();
+
+// How a binary reader or writer reports its failures: in its own boxes, or
+// silently for a caller that reports a status code of its own.
+enum class IoReport { Boxes, Silent };
+
+// Reads a binary file from a buffer holding all of it, so reading words and
+// counted texts is a bounds check and a copy. A short read reports the read
+// error once (in Boxes mode) and makes every later read fail too.
+class TBinaryReader {
+public:
+    explicit TBinaryReader(std::string bytes, IoReport report = IoReport::Boxes)
+        : bytes_(std::move(bytes)), report_(report) {}
+
+    // Reads the whole file. When it cannot be read the reader is not open,
+    // IoCode() tells why and in Boxes mode ShowIoError has shown it.
+    static TBinaryReader Open(const std::string& path, IoReport report = IoReport::Boxes);
+
+    bool IsOpen() const { return ioCode_ == 0; }
+    int IoCode() const { return ioCode_; }
+    bool Failed() const { return failed_; }
+    std::size_t Size() const { return bytes_.size(); }
+    std::size_t Position() const { return pos_; }
+    std::size_t Remaining() const { return bytes_.size() - pos_; }
+    bool AtEnd() const { return pos_ >= bytes_.size(); }
+
+    bool ReadByte(std::uint8_t& value) {
+        if (!Take(1))
+            return false;
+        value = static_cast<std::uint8_t>(bytes_[pos_ - 1]);
+        return true;
+    }
+    bool ReadWord(std::uint16_t& value) {
+        if (!Take(2))
+            return false;
+        value = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes_[pos_ - 2]) |
+                                           static_cast<std::uint8_t>(bytes_[pos_ - 1]) << 8);
+        return true;
+    }
+    bool ReadInt16(std::int16_t& value) {
+        std::uint16_t w = 0;
+        if (!ReadWord(w))
+            return false;
+        value = static_cast<std::int16_t>(w);
+        return true;
+    }
+    // Raw bytes, appended to nothing: out holds exactly count bytes on success.
+    bool ReadBytes(std::string& out, std::size_t count);
+    // A 16-bit length L and L bytes, decoded to UTF-8 (invalid sequences as
+    // Windows-1252); empty when L is 0.
+    bool ReadCounted(std::string& text);
+    // As ReadCounted, but L = 0 gives none (how none is stored).
+    bool ReadCounted(std::optional<std::string>& text);
+
+private:
+    TBinaryReader(int ioCode, IoReport report) : report_(report), ioCode_(ioCode) {}
+    bool Take(std::size_t count) {
+        if (!failed_ && count <= bytes_.size() - pos_) {
+            pos_ += count;
+            return true;
+        }
+        Fail();
+        return false;
+    }
+    void Fail();
+
+    std::string bytes_;
+    std::size_t pos_ = 0;
+    IoReport report_;
+    int ioCode_ = 0;
+    bool failed_ = false;
+};
+
+// Writes a binary file through an AtomicFileWriter: the target is replaced
+// only by Commit() after every write succeeded, so a failed write never leaves
+// a half-written file over a good one. The first failed write reports the
+// write error (in Boxes mode) and makes every later write fail.
+class TBinaryWriter {
+public:
+    // Creates the new file; when that fails the writer is not open, IoCode()
+    // tells why and in Boxes mode ShowIoError has shown it.
+    explicit TBinaryWriter(const std::string& path, IoReport report = IoReport::Boxes);
+
+    bool IsOpen() const { return open_; }
+    bool Failed() const { return failed_; }
+    // The classic code of the failure, 0 when none (101 after a refused text).
+    int IoCode() const;
+
+    bool WriteByte(std::uint8_t value) { return WriteBytes(&value, 1); }
+    bool WriteWord(std::uint16_t value) {
+        const char b[2] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+        return WriteBytes(b, 2);
+    }
+    bool WriteInt16(std::int16_t value) { return WriteWord(static_cast<std::uint16_t>(value)); }
+    bool WriteBytes(const void* data, std::size_t size);
+    // A 16-bit length and the bytes. A text longer than 65535 bytes cannot be
+    // stored and counts as a failed write.
+    bool WriteCounted(std::string_view text);
+    // None is written as length 0.
+    bool WriteCounted(const std::optional<std::string>& text) {
+        return WriteCounted(text ? std::string_view(*text) : std::string_view());
+    }
+
+    // Flushes and puts the file in place. When this close fails ShowIoError
+    // reports it (in Boxes mode, and only when no write failure was reported
+    // before). Without a Commit the target stays as it was.
+    bool Commit();
+
+private:
+    void Fail();
+
+    AtomicFileWriter file_;
+    IoReport report_;
+    bool open_ = false;
+    bool failed_ = false;
+    int ioCode_ = 0;
+};
+
+} // namespace tervan

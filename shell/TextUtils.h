@@ -1,0 +1,21 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace tervan {
+
+// Removes every "&" (the mnemonic marks of menu and control texts).
+inline void StripAmpersands(std::string& text) {
+    std::erase(text, '&');
+}
+
+inline std::int16_t Max(std::int16_t a, std::int16_t b) {
+    return std::max(a, b);
+}
+inline std::int16_t Min(std::int16_t a, std::int16_t b) {
+    return std::min(a, b);
+}
+
+} // namespace tervan
