@@ -1,0 +1,190 @@
+#include "simulation/NetlistLines.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tervan {
+
+namespace {
+
+bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Length of the keyword of a reference, by its first letter; 0 for none.
+std::size_t KeywordLength(char first) {
+    switch (first) {
+    case 'N': // NODES
+    case 'V': // VALUE
+    case 'M': // MODEL
+        return 5;
+    case 'S': // STRING
+        return 6;
+    case 'C': // CIRCUIT
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+void AppendNumber(std::string& out, unsigned value) {
+    out += std::to_string(value);
+}
+
+} // namespace
+
+void AppendNetlistText(std::string& out, std::string_view text) {
+    for (char c : text)
+        out += IsControl(c) ? ' ' : c;
+}
+
+std::string NetlistText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendNetlistText(out, text);
+    return out;
+}
+
+std::string PinList(const std::vector<std::uint16_t>& nodes) {
+    std::string out;
+    for (std::uint16_t n : nodes) {
+        out += ' ';
+        AppendNumber(out, n);
+    }
+    return out;
+}
+
+bool IsNoneName(std::string_view value) {
+    constexpr std::string_view none = "<none>";
+    if (value.size() != none.size())
+        return false;
+    for (std::size_t i = 0; i < none.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(value[i])) != none[i])
+            return false;
+    }
+    return true;
+}
+
+std::string ComponentLine(std::string_view name, std::string_view defText,
+                          const std::vector<TParamDef>& params,
+                          const std::vector<std::optional<std::string>>& values,
+                          const std::vector<std::uint16_t>& nodes) {
+    std::string line = NetlistText(name);
+    std::string text;
+    if (defText.size() > 1) {
+        text.reserve(defText.size() - 1);
+        for (char c : defText.substr(1))
+            text += Upper(c);
+    }
+    std::size_t j = 0; // parameter references seen
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t slash = text.find('\\', i);
+        const std::size_t end = slash == std::string::npos ? text.size() : slash;
+        AppendNetlistText(line, std::string_view(text).substr(i, end - i));
+        if (slash == std::string::npos)
+            break;
+        std::size_t k = slash + 1;
+        if (k < text.size() && text[k] == '#')
+            ++k;
+        const std::size_t length = k < text.size() ? KeywordLength(text[k]) : 0;
+        if (length == 0) {
+            // Not a reference (the library refuses such texts): keep it as text.
+            line += '\\';
+            i = slash + 1;
+            continue;
+        }
+        const bool nodesRef = text[k] == 'N';
+        k = std::min(text.size(), k + length);
+        while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])))
+            ++k;
+        i = k;
+        if (nodesRef) {
+            line += PinList(nodes);
+            continue;
+        }
+        const std::size_t index = j++;
+        if (index >= values.size() || !values[index] || IsNoneName(*values[index]))
+            continue;
+        const TParamDef* def = index < params.size() ? &params[index] : nullptr;
+        if (def && def->Prefix) {
+            AppendNetlistText(line, *def->Prefix);
+            line += ' ';
+        }
+        AppendNetlistText(line, *values[index]);
+        if (def && def->Suffix) {
+            AppendNetlistText(line, *def->Suffix);
+            line += ' ';
+        }
+    }
+    return line;
+}
+
+std::string AmmeterLine(std::string_view name, const std::vector<std::uint16_t>& nodes) {
+    return NetlistText(name) + ' ' + PinList(nodes) + " 0";
+}
+
+std::string PrintItem(std::uint8_t mode, std::uint16_t a, std::uint16_t b, std::string_view name) {
+    if (a == b)
+        return {};
+    static constexpr const char* voltage[] = {" V(", " VR(", " VI(", " VM(", " VP(", " VDB("};
+    static constexpr const char* current[] = {" I(", " IR(", " II(", " IM(", " IP(", " IDB("};
+    std::string item;
+    if (mode <= 5) {
+        item = voltage[mode];
+        if (a != 0 && b != 0)
+            item += std::to_string(a) + ',' + std::to_string(b);
+        else
+            item += std::to_string(a != 0 ? a : b);
+    } else if (mode <= 11) {
+        item = current[mode - 6];
+        AppendNetlistText(item, name);
+    } else {
+        return {};
+    }
+    item += ')';
+    return item;
+}
+
+std::string PrintKeyword(const TAnalysisSettings& analyses) {
+    if (analyses.AC.Enabled)
+        return " AC";
+    if (analyses.DC.Enabled)
+        return " DC";
+    if (analyses.Tran.Enabled)
+        return " TRAN";
+    return {};
+}
+
+std::string AnalysisLine(const TAnalysisSettings& analyses, std::string_view sourceName) {
+    std::string line;
+    if (analyses.AC.Enabled) {
+        const TACAnalysis& ac = analyses.AC;
+        line = ".AC ";
+        line += ac.SweepType == TACAnalysis::Octave   ? "OCT "
+                : ac.SweepType == TACAnalysis::Decade ? "DEC "
+                                                      : "LIN ";
+        line += NetlistText(ac.Points) + ' ' + NetlistText(ac.StartFrequency) + ' ' +
+                NetlistText(ac.StopFrequency);
+    } else if (analyses.DC.Enabled) {
+        const TDCAnalysis& dc = analyses.DC;
+        line = ".DC " + NetlistText(sourceName) + ' ' + NetlistText(dc.StartVoltage) + ' ' +
+               NetlistText(dc.StopVoltage) + ' ' + NetlistText(dc.Step);
+    } else if (analyses.Tran.Enabled) {
+        const TTranAnalysis& tran = analyses.Tran;
+        // An empty no-print time before a step ceiling would shift the
+        // ceiling into its place; 0 means the same as empty there.
+        const std::string noPrint =
+            tran.NoPrintTime.empty() && !tran.StepCeiling.empty() ? "0" : tran.NoPrintTime;
+        line = ".TRAN " + NetlistText(tran.PrintStep) + ' ' + NetlistText(tran.StopTime) + ' ' +
+               NetlistText(noPrint) + ' ' + NetlistText(tran.StepCeiling);
+    }
+    return line;
+}
+
+} // namespace tervan
