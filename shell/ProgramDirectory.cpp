@@ -1,0 +1,55 @@
+#include "shell/ProgramDirectory.h"
+
+#include "platform/Environment.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace tervan {
+
+namespace {
+
+constexpr char kIniName[] = "DODADUDO.INI";
+
+std::string WithSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+// Copies what the installed directory holds into the user's directory,
+// keeping every file that is already there.
+void FillFromInstalled(const std::string& userDir, const std::string& installedDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (installedDir.empty() || !fs::is_directory(installedDir, ec))
+        return;
+    fs::create_directories(userDir, ec);
+    fs::copy(installedDir, userDir, fs::copy_options::recursive | fs::copy_options::skip_existing,
+             ec);
+}
+
+} // namespace
+
+ProgramDirCandidates DefaultProgramDirCandidates() {
+    return {ExecutableDirectory(), UserDataDirectory(), TERVAN_INSTALLED_SHARE_DIR};
+}
+
+std::string DetermineProgramDir(const std::optional<std::string>& option,
+                                const ProgramDirCandidates& candidates) {
+    if (option)
+        return WithSlash(AbsolutePath(*option));
+    std::string exeDir = WithSlash(candidates.executableDir);
+    if (IsRegularFile(exeDir + kIniName))
+        return WithSlash(AbsolutePath(exeDir));
+    std::string userDir = WithSlash(AbsolutePath(candidates.userDataDir));
+    if (!IsRegularFile(userDir + kIniName))
+        FillFromInstalled(userDir, candidates.installedShareDir);
+    return userDir;
+}
+
+std::string DetermineProgramDir(const std::optional<std::string>& option) {
+    return DetermineProgramDir(option, DefaultProgramDirCandidates());
+}
+
+} // namespace tervan

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace tervan {
+
+// Reads and checks every setting of DODADUDO.INI (Settings.IniPath) into the
+// global Settings, in a fixed order, each value read into a 1000-character
+// buffer. A bad or missing value shows its "Initialisation Error" box and the
+// default is used; reading always goes on to the next key. Never writes.
+void ReadSettings();
+
+// Starts the settings afresh for a program directory: ProgramDir (given a
+// trailing "/"), IniPath, every other field at its start-up default, then
+// ReadSettings.
+void InitialiseSettings(const std::string& programDir);
+
+} // namespace tervan
