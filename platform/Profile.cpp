@@ -160,10 +160,11 @@ void ProfileFile::SetString(const std::string& section, const std::string& key,
         text = text.substr(0, text.find('=') + 1) + value;
         return;
     }
-    // After the section's last non-blank line, so blank separators stay last.
+    // After the section's last entry, so blank separators and a comment that
+    // introduces the next section stay where they are.
     std::size_t insertAt = body;
     for (std::size_t i = body; i < lines_.size() && !SectionName(lines_[i].text); ++i) {
-        if (!Trim(lines_[i].text).empty())
+        if (!Trim(lines_[i].text).empty() && !IsComment(lines_[i].text))
             insertAt = i + 1;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), {key + "=" + value});
