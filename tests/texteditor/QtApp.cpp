@@ -1,0 +1,16 @@
+#include "tests/texteditor/QtApp.h"
+
+#include <QApplication>
+
+namespace tervan::test {
+
+void EnsureApplication() {
+    if (QApplication::instance() != nullptr)
+        return;
+    static int argc = 1;
+    static char name[] = "texteditor_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
+} // namespace tervan::test
