@@ -21,7 +21,10 @@ struct TParamDef {
     std::optional<std::string> Label;       // pkValue, pkString
     std::optional<std::string> Unit;        // pkValue
     std::optional<std::string> LibraryFile; // pkModel, pkCircuit: full path
-    std::string DefaultName;                // pkModel, pkCircuit: first name or "<none>"
+    // pkModel, pkCircuit: the first name of the file, "<none>" when optional,
+    // then the name last chosen in the properties dialog; none for the
+    // generated subcircuit definitions.
+    std::optional<std::string> DefaultName;
 };
 
 struct TSymbolLine {

@@ -1,0 +1,426 @@
+#include "library/LibraryLoader.h"
+
+#include "library/BuiltinDefinitions.h"
+#include "library/ComponentLibrary.h"
+#include "library/LibraryFile.h"
+#include "library/SymbolGeometry.h"
+#include "platform/MessageService.h"
+#include "platform/Profile.h"
+#include "shell/SearchFile.h"
+#include "shell/Settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tervan {
+
+namespace {
+
+// Buffer sizes of the settings-file reads (one more than the longest value).
+constexpr std::size_t kListBuffer = 1000;
+constexpr std::size_t kNameBuffer = 200;
+constexpr std::size_t kEntryBuffer = 256; // def, Nodes, LineN, ArcN
+constexpr std::size_t kParamBuffer = 92;  // ValueXX, StringXX
+
+constexpr const char* kNoneName = "<none>";
+
+enum LoadCode {
+    kOk = 0,
+    kNoName = 1,
+    kNoNode = 2,
+    kOneNode = 3,
+    kDuplicateName = 4,
+    kBadNodes = 5,
+    kBadLine = 6,
+    kBadArc = 7,
+    kNoDef = 9,
+    kNoModelFile = 10,
+    kNoCircuitFile = 11,
+    kBadParameter = 12,
+    kNoModels = 13,
+    kNoCircuits = 14,
+    kFileNotFound = 16,
+    kNoValue = 17,
+    kBadValue = 18,
+    kNoString = 19,
+    kTwoNodes = 20,
+    kNoNodes = 21,
+    kBadString = 22,
+    kBadFileEntry = 23,
+};
+
+std::string RemoveSpaces(std::string_view text) {
+    std::string s(text);
+    std::erase(s, ' ');
+    return s;
+}
+
+std::string_view CutComment(std::string_view text) {
+    return text.substr(0, text.find(';'));
+}
+
+// A whole number of the signed 16-bit range: an optional sign and digits.
+std::optional<std::int16_t> WholeNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return std::nullopt;
+    }
+    std::int16_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+// A point list: "x,y/x,y/..." with a comment after ";", spaces anywhere, "//"
+// taken as "/" and a trailing "/" allowed. None when it is not valid.
+std::optional<std::vector<TPoint>> PointList(std::string_view value) {
+    std::string text = RemoveSpaces(CutComment(value));
+    for (std::size_t at; (at = text.find("//")) != std::string::npos;)
+        text.erase(at, 1);
+    if (!text.empty() && text.back() == '/')
+        text.pop_back();
+    std::vector<TPoint> points;
+    if (text.empty())
+        return points;
+    for (std::string_view point : Split(text, '/')) {
+        std::size_t comma = point.find(',');
+        if (comma == std::string_view::npos)
+            return std::nullopt;
+        auto x = WholeNumber(point.substr(0, comma));
+        auto y = WholeNumber(point.substr(comma + 1));
+        if (!x || !y)
+            return std::nullopt;
+        points.push_back({*x, *y});
+    }
+    return points;
+}
+
+// An arc: centre x, centre y, radius, start angle, end angle.
+std::optional<TSymbolArc> Arc(std::string_view value) {
+    std::string text = RemoveSpaces(CutComment(value));
+    while (!text.empty() && text.back() == ',')
+        text.pop_back();
+    std::vector<std::string_view> fields = Split(text, ',');
+    if (fields.size() != 5)
+        return std::nullopt;
+    std::int16_t n[5];
+    for (std::size_t i = 0; i < 5; ++i) {
+        auto v = WholeNumber(fields[i]);
+        if (!v)
+            return std::nullopt;
+        n[i] = *v;
+    }
+    return MakeSymbolArc(n[0], n[1], n[2], n[3], n[4]);
+}
+
+std::optional<std::string> Field(const std::vector<std::string_view>& fields, std::size_t i) {
+    if (i >= fields.size() || fields[i].empty())
+        return std::nullopt;
+    return std::string(fields[i]);
+}
+
+struct Keyword {
+    std::string_view word;
+    const char* key;    // the settings key before the digits
+    int missingCode;    // the key is missing or empty
+    std::size_t commas; // at most this many commas in its line
+    int badLineCode;
+    TParamKind kind;
+};
+
+constexpr Keyword kKeywords[] = {
+    {"model", "ModelFile", kNoModelFile, 2, kBadFileEntry, pkModel},
+    {"circuit", "CircuitFile", kNoCircuitFile, 2, kBadFileEntry, pkCircuit},
+    {"value", "Value", kNoValue, 3, kBadValue, pkValue},
+    {"string", "String", kNoString, 2, kBadString, pkString},
+};
+
+// Reads one parameter line into param; the result is its code.
+int ReadParameter(const ProfileFile& profile, const std::string& section, const Keyword& keyword,
+                  const std::string& key, TParamDef& param) {
+    // Library file names are paths, which are never cut; the other lines are
+    // read into their buffer.
+    std::string line = keyword.kind == pkModel || keyword.kind == pkCircuit
+                           ? profile.Find(section, key).value_or("")
+                           : profile.GetString(section, key, "", kParamBuffer);
+    if (line.empty())
+        return keyword.missingCode;
+    std::vector<std::string_view> fields = Split(line, ',');
+    const std::size_t commas = fields.size() - 1;
+    if (commas > keyword.commas || (keyword.kind == pkValue && commas < 1))
+        return keyword.badLineCode;
+
+    param.Kind = keyword.kind;
+    switch (keyword.kind) {
+    case pkValue:
+        param.Label = Field(fields, 0);
+        param.Unit = Field(fields, 1);
+        param.Prefix = Field(fields, 2);
+        param.Suffix = Field(fields, 3);
+        return kOk;
+    case pkString:
+        param.Label = Field(fields, 0);
+        param.Prefix = Field(fields, 1);
+        param.Suffix = Field(fields, 2);
+        return kOk;
+    case pkModel:
+    case pkCircuit:
+        break;
+    }
+    param.Prefix = Field(fields, 1);
+    param.Suffix = Field(fields, 2);
+    std::string file(fields[0]);
+    if (!SearchFile(file))
+        return kFileNotFound;
+    param.LibraryFile = file;
+    std::optional<std::string> first =
+        keyword.kind == pkModel ? FirstModelName(file) : FirstSubcircuitName(file);
+    if (!first)
+        return keyword.kind == pkModel ? kNoModels : kNoCircuits;
+    param.DefaultName = param.Optional ? std::string(kNoneName) : *first;
+    return kOk;
+}
+
+// Scans the definition text for its references and reads their parameter
+// lines; the result is the code of the first failure.
+int ReadDefinition(const ProfileFile& profile, const std::string& section, TParamBlock& block) {
+    const std::string& def = *block.DefText;
+    // The first character names the placed components; it cannot start a
+    // reference.
+    if (def.front() == '\\')
+        return kBadParameter;
+    std::string lower = def;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    std::string_view text = lower;
+    bool nodesSeen = false;
+    for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at)) {
+        ++at;
+        bool optional = false;
+        if (at < text.size() && text[at] == '#') {
+            optional = true;
+            ++at;
+        }
+        std::string_view rest = text.substr(at);
+        if (rest.starts_with("nodes")) {
+            if (nodesSeen)
+                return kTwoNodes;
+            nodesSeen = true;
+            at += 5;
+            continue;
+        }
+        const Keyword* keyword = nullptr;
+        for (const Keyword& k : kKeywords) {
+            if (rest.starts_with(k.word))
+                keyword = &k;
+        }
+        if (keyword == nullptr)
+            return kBadParameter;
+        at += keyword->word.size();
+        std::size_t digitsEnd = at;
+        while (digitsEnd < text.size() && text[digitsEnd] >= '0' && text[digitsEnd] <= '9')
+            ++digitsEnd;
+        std::string key = keyword->key + std::string(text.substr(at, digitsEnd - at));
+        at = digitsEnd;
+        TParamDef param;
+        param.Optional = optional;
+        if (int code = ReadParameter(profile, section, *keyword, key, param); code != kOk)
+            return code;
+        block.Params.push_back(std::move(param));
+    }
+    return nodesSeen ? kOk : kNoNodes;
+}
+
+} // namespace
+
+int LoadComponent(const ProfileFile& profile, const std::string& section, TComponentDef& out) {
+    out.Name = profile.GetString(section, "Name", "", kNameBuffer);
+    if (out.Name.empty())
+        return kNoName;
+    if (ComponentLibrary.FindByName(out.Name) != nullptr)
+        return kDuplicateName;
+
+    std::string nodes = profile.GetString(section, "Nodes", "", kEntryBuffer);
+    if (nodes.empty())
+        return kNoNode;
+    auto pins = PointList(nodes);
+    if (!pins)
+        return kBadNodes;
+    if (pins->empty())
+        return kNoNode;
+    if (pins->size() == 1)
+        return kOneNode;
+    TSymbol& symbol = out.Symbol;
+    symbol.NodePoints = std::move(*pins);
+
+    for (int n = 1;; ++n) {
+        std::string value =
+            profile.GetString(section, "Line" + std::to_string(n), "", kEntryBuffer);
+        if (value.empty())
+            break;
+        auto points = PointList(value);
+        if (!points)
+            return kBadLine;
+        for (std::size_t i = 1; i < points->size(); ++i) {
+            const TPoint& a = (*points)[i - 1];
+            const TPoint& b = (*points)[i];
+            symbol.Lines.push_back({a.X, a.Y, b.X, b.Y});
+        }
+    }
+    for (int n = 1;; ++n) {
+        std::string value = profile.GetString(section, "Arc" + std::to_string(n), "", kEntryBuffer);
+        if (value.empty())
+            break;
+        auto arc = Arc(value);
+        if (!arc)
+            return kBadArc;
+        symbol.Arcs.push_back(*arc);
+    }
+    if (auto tooLarge = CentreSymbol(symbol)) {
+        switch (*tooLarge) {
+        case TSymbolPart::Pin:
+            return kBadNodes;
+        case TSymbolPart::Line:
+            return kBadLine;
+        case TSymbolPart::Arc:
+            return kBadArc;
+        }
+    }
+
+    std::string def = profile.GetString(section, "def", "", kEntryBuffer);
+    if (def.empty())
+        return kNoDef;
+    out.Parameters.DefText = def;
+    return ReadDefinition(profile, section, out.Parameters);
+}
+
+std::string ComponentErrorText(int code, const std::string& section) {
+    const char* message = "Not defined error in ";
+    switch (code) {
+    case kNoName:
+        message = "Komponent has no name : ";
+        break;
+    case kNoNode:
+        message = "Komponent has no node : ";
+        break;
+    case kOneNode:
+        message = "Komponent has only one node : ";
+        break;
+    case kDuplicateName:
+        message = "Duplicate name for komponent : ";
+        break;
+    case kBadNodes:
+        message = "Invalid character in \"nodes\" defenition of ";
+        break;
+    case kBadLine:
+        message = "Invalid character in \"line\" defenition of ";
+        break;
+    case kBadArc:
+        message = "Invalid character in \"arc\" defenition of ";
+        break;
+    case kNoDef:
+        message = "No defenition given for komponent ";
+        break;
+    case kNoModelFile:
+        message = "Model parameter specified in the 'def=' entry is not assigned a "
+                  "modelfile.\rKomponent : ";
+        break;
+    case kNoCircuitFile:
+        message = "Circuit parameter specified in the 'def=' entry is not assigned a "
+                  "circuitfile.\rKomponent : ";
+        break;
+    case kBadParameter:
+        message = "Invalid parameter in 'def=' entry of komponent ";
+        break;
+    case kNoModels:
+        message = "The model file of the following component doesn't contain any models : ";
+        break;
+    case kNoCircuits:
+        message = "The circuit file of the following component doesn't contain any curcuits : ";
+        break;
+    case kFileNotFound:
+        message = "Library file (for circuit or model parameter) of the following component is "
+                  "not found :\r";
+        break;
+    case kNoValue:
+        message = "Value parameter specified in the 'def=' entry is not defined.\rKomponent : ";
+        break;
+    case kBadValue:
+        message = "The 'ValueXX=' entry is invalid in komponent ";
+        break;
+    case kNoString:
+        message = "String parameter specified in \"def\" entry is not defined.\rKomponent : ";
+        break;
+    case kTwoNodes:
+        message = "Theire is more than one node parameter in the definition of ";
+        break;
+    case kNoNodes:
+        message = "Theire is no node parameter in the defenition of ";
+        break;
+    case kBadString:
+        message = "The 'StringXX=' entry is invalid in komponent ";
+        break;
+    case kBadFileEntry:
+        message = "The 'ModelXX=' entry is invalid in komponent ";
+        break;
+    default:
+        break;
+    }
+    return message + section + ".\rThis komponent will be ignored.";
+}
+
+void LoadComponentLibrary() {
+    ComponentLibrary.Clear();
+    for (auto& def : MakeBuiltinDefinitions())
+        ComponentLibrary.Append(std::move(def));
+
+    const ProfileFile profile = ProfileFile::Load(Settings.IniPath);
+    const std::string list = RemoveSpaces(profile.GetString("MAIN", "KOMPONENTS", "", kListBuffer));
+    if (list.empty())
+        return;
+    // Each library file is read once however many components name it.
+    TLibraryFileScope scope;
+    for (std::string_view section : Split(list, ',')) {
+        if (section.empty())
+            break;
+        auto def = std::make_unique<TComponentDef>();
+        const std::string name(section);
+        if (int code = LoadComponent(profile, name, *def); code != kOk)
+            ShowMessage("Initialisation Error", ComponentErrorText(code, name),
+                        MsgIcon::Exclamation, MsgButtons::Ok);
+        else
+            ComponentLibrary.Append(std::move(def));
+    }
+}
+
+int AppendGeneratedDefinition(std::unique_ptr<TComponentDef> def) {
+    if (!def || CentreSymbol(def->Symbol))
+        return -1;
+    const int index = static_cast<int>(ComponentLibrary.Count());
+    ComponentLibrary.Append(std::move(def));
+    return index;
+}
+
+void ReleaseComponentLibrary() {
+    ComponentLibrary.Clear();
+}
+
+} // namespace tervan
