@@ -29,6 +29,8 @@ bool SearchFile(std::string& name, const std::string& programDir) {
     return false;
 }
 
-bool SearchFile(std::string& name) { return SearchFile(name, Settings.ProgramDir); }
+bool SearchFile(std::string& name) {
+    return SearchFile(name, Settings.ProgramDir);
+}
 
 } // namespace tervan
