@@ -1,0 +1,167 @@
+#pragma once
+
+#include "model/Node.h"
+#include "model/ObjectList.h"
+#include "model/SchematicObject.h"
+#include "platform/Types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tervan {
+
+class TDrawDevice;
+class TViewHooks;
+class TWire;
+
+// One schematic: the objects and nodes of an editor window with the counters
+// that name components and number nets, and the group operations the editor
+// calls in its gestures.
+//
+// Objects and Nodes own their entries in creation (or file) order; the order
+// is part of the file format and of every rule. After every public operation:
+// each wire is listed once in the Attached list of each of its nodes and its
+// ends lie on them; no node without attachments stays in Nodes; everything
+// joined by wires carries one net number, and a net with a ground carries 0
+// (CheckDesign verifies this). No list grows beyond MaxCollectionItems and no
+// net number reaches NoNumber through the counter.
+class TDesign {
+public:
+    explicit TDesign(TViewHooks* hooks = nullptr);
+    ~TDesign();
+    TDesign(const TDesign&) = delete;
+    TDesign& operator=(const TDesign&) = delete;
+
+    TObjectList<TSchematicObject> Objects;
+    TObjectList<TNode> Nodes;
+    // One counter per library definition, in library order: the next number
+    // for a new component's name. All start at 1.
+    std::vector<int> NameCounters;
+    std::uint16_t NextNode = 1;
+    std::uint16_t SelectedCount = 0;
+    std::optional<std::string> Title;
+    std::string FileName;
+    // Set while the design is destroyed; no object draws anything then.
+    bool Closing = false;
+
+    bool IsClosing() const { return Closing; }
+    TViewHooks& Hooks() const { return *hooks_; }
+    void SetHooks(TViewHooks* hooks);
+
+    // ---- queries
+    // The first object of Objects whose HitTest accepts the point.
+    TSchematicObject* FindObjectAt(TPoint point, int tolerance) const;
+    // The first non-floating node, else the first non-floating wire, whose
+    // NodeAt answers; the point is snapped. A node to leave out may be named
+    // (the corner of the wire being finished).
+    TSchematicObject* FindConnectionAt(TPoint& point, int tolerance,
+                                       const TNode* skip = nullptr) const;
+    // The same, giving the node number found or -1.
+    int FindConnectionNumberAt(TPoint& point, int tolerance, const TNode* skip = nullptr) const;
+
+    // ---- counters
+    // The name number for a new component of the definition; the counter grows.
+    int TakeNameNumber(std::size_t libraryIndex);
+    // A fresh net number. When the counter would reach NoNumber, every net is
+    // first renumbered densely (0 stays 0).
+    std::uint16_t TakeNextNode();
+    // count consecutive fresh numbers (the first is returned, NextNode moves
+    // past them); none when even a dense renumbering leaves no room.
+    std::optional<std::uint16_t> ReserveNumbers(unsigned count);
+    // Renumbers every net 1, 2, ... in the order of their numbers; 0 and
+    // NoNumber stay. NextNode follows the last.
+    void RenumberNetsDensely();
+
+    // Is there room for that many more entries in Objects and Nodes? When not,
+    // the memory box is shown.
+    bool HasRoom(std::size_t objects, std::size_t nodes = 0) const;
+    bool HasRoomQuietly(std::size_t objects, std::size_t nodes = 0) const;
+
+    // SelectedCount by delta, never below 0.
+    void CountSelected(int delta);
+
+    // ---- lifetimes
+    // Takes the object out of Objects and destroys it through Done.
+    void DestroyObject(TSchematicObject* object);
+    // Takes an emptied node out of Nodes and destroys it through Done (in a
+    // batch, when the batch ends).
+    void RemoveNode(TNode* node);
+
+    // Listeners told about every object destroyed through Done while the
+    // design is not closing (so that a reference to it, e.g. a DC analysis
+    // source or an open properties dialog, can be dropped).
+    using TDestroyListener = std::function<void(TSchematicObject&)>;
+    int AddDestroyListener(TDestroyListener listener);
+    void RemoveDestroyListener(int id);
+
+    // A batch: removals from the lists leave empty slots and emptied nodes
+    // wait, until the outermost batch ends; then the lists are compacted and
+    // the waiting nodes destroyed. Every group operation runs as one.
+    class TBatch {
+    public:
+        explicit TBatch(TDesign& design);
+        ~TBatch();
+        TBatch(const TBatch&) = delete;
+        TBatch& operator=(const TBatch&) = delete;
+
+    private:
+        TDesign& design_;
+    };
+
+    // ---- walk marks (the visited flag of the walks)
+    void ClearVisited();
+    std::uint32_t VisitEpoch() const { return visitEpoch_; }
+
+    // ---- selection
+    void DeselectAll(TDrawDevice& device, const TRect& clip);
+    void MarkInRect(TDrawDevice& device, const TRect& clip, TPoint a, TPoint b);
+    void CommitMarked(TDrawDevice& device, const TRect& clip);
+    bool IsCompleteGroup() const;
+
+    // ---- transforming the selection
+    // False (nothing moved, the memory box shown) when the node rules of the
+    // step might not find room for their bends.
+    bool MoveSelection(TDrawDevice& device, const TRect& clip, int dx, int dy, TRect& area);
+    // False (nothing done) when the selection is not a complete group.
+    bool RotateSelection(TDrawDevice& device, const TRect& clip);
+    bool MirrorSelection(TDrawDevice& device, const TRect& clip, TRect& bounds);
+    void DeleteSelection(TDrawDevice& device, const TRect& clip);
+
+    // ---- connectivity
+    bool IsGrounded(const TNode* node);
+    bool AreConnected(const TNode* a, const TNode* b);
+    void PropagateNodeNumber(TNode* node, std::uint16_t number);
+    // -1 takes part as NoNumber.
+    void JoinNets(int first, int second);
+
+    // ---- wires
+    TNode* StartNodeAt(TPoint& point, int tolerance);
+    TNode* ConnectWireEnd(TPoint& point, int tolerance, const TNode* skip = nullptr);
+    TNode* SplitWireAt(TWire* wire, TPoint point);
+
+    // ---- clean-up
+    void CleanUp();
+    void RemoveZeroWires();
+    void ResolveOverlaps();
+    void RemoveRedundantNodes();
+
+private:
+    void BeginBatch();
+    void EndBatch();
+    void DestroyNodeNow(std::unique_ptr<TNode> node);
+    void RenumberAll(std::uint16_t oldNumber, std::uint16_t newNumber);
+
+    TViewHooks* hooks_;
+    int batchDepth_ = 0;
+    std::vector<std::unique_ptr<TNode>> pendingNodes_;
+    std::uint32_t visitEpoch_ = 2;
+    std::vector<std::pair<int, TDestroyListener>> listeners_;
+    int nextListenerId_ = 1;
+};
+
+} // namespace tervan

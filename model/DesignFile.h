@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/Design.h"
+#include "simulation/AnalysisSettings.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tervan {
+
+// The editor's zoom and scroll state, kept in the design file.
+struct TDesignView {
+    std::uint16_t Zoom = 100; // percent
+    std::int32_t XPos = 0;
+    std::int32_t XRange = 0;
+    std::int32_t YPos = 0;
+    std::int32_t YRange = 0;
+    friend bool operator==(const TDesignView&, const TDesignView&) = default;
+};
+
+// The schematic file (.gef): a header, the title, the view state, the three
+// analysis records, then every node and every object by kind, all numbers
+// little-endian and every reference an index into Nodes or Objects, so list
+// order is part of the format.
+
+// Status codes of the reader.
+enum TDesignFileStatus : int {
+    dfOk = 0,
+    dfReadError = -1,
+    dfCannotOpen = -2,
+    dfTruncated = -3,
+    dfBadReference = -7,
+    dfUnknownComponent = -8,
+    dfPinCountChanged = -9,
+    dfInvalidKind = -10,
+    dfOtherVersion = -11,
+    dfNotADesignFile = -12,
+};
+
+// The text of the "File open error" box for a status.
+std::string DesignReadErrorText(int status);
+// Shows the "File open error" box for a status other than dfOk.
+void ShowDesignReadError(int status);
+
+// The file's bytes. dfBadReference when an object refers to something that is
+// not in the design (written as -1) or a text or count does not fit its word:
+// such bytes must not be written over a good file.
+int EncodeDesign(const TDesign& design, const TDesignView& view, const TAnalysisSettings& analyses,
+                 std::string& bytes);
+
+// Writes the design to a new file that replaces the old one only when every
+// write succeeded. A failure shows its box ("Disk Write Error" for a failed
+// write, the "IO Error" box when the file cannot be created) and gives false,
+// with the old file untouched, so the caller keeps the design modified.
+bool WriteDesign(const TDesign& design, const TDesignView& view, const TAnalysisSettings& analyses,
+                 const std::string& path);
+
+// Fills an empty, new design from the file's bytes; view and analyses receive
+// the file's state (the analysis texts start empty). On any status but dfOk
+// the design, view and analyses are left exactly as they were: nothing is
+// partly read. storedFileName receives the file name kept in the file.
+int DecodeDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
+                 std::string_view bytes, std::string* storedFileName = nullptr);
+
+// Reads the file at path (dfCannotOpen when it cannot be opened, dfReadError
+// when reading fails) and decodes it. statusText receives what the hint bar
+// shows while reading: Reading file"NAME". Original filename :STORED.
+// Shows no box: the caller reports the status with ShowDesignReadError.
+int ReadDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
+               const std::string& path, std::string* statusText = nullptr);
+
+// The hint bar text of a read, cut to 200 characters.
+std::string ReadingStatusText(const std::string& fileName, const std::string* storedFileName);
+
+} // namespace tervan

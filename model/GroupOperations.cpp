@@ -1,0 +1,171 @@
+// Selection and the transforms of the selection.
+#include "model/Component.h"
+#include "model/Design.h"
+#include "model/Geometry.h"
+#include "model/Wire.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tervan {
+
+void TDesign::DeselectAll(TDrawDevice& device, const TRect& clip) {
+    for (TSchematicObject* object : Objects) {
+        if (object->State == osSelected) {
+            object->State = osNormal;
+            object->Draw(device, clip);
+        }
+    }
+    SelectedCount = 0;
+}
+
+void TDesign::MarkInRect(TDrawDevice& device, const TRect& clip, TPoint a, TPoint b) {
+    TRect r{std::min(a.X, b.X), std::max(a.Y, b.Y), std::max(a.X, b.X), std::min(a.Y, b.Y)};
+    for (TSchematicObject* object : Objects) {
+        bool touches = object->IntersectsRect(r);
+        if (touches && object->State == osNormal) {
+            object->State = osMarked;
+            object->Draw(device, clip);
+        } else if (!touches && object->State == osMarked) {
+            object->State = osNormal;
+            object->Draw(device, clip);
+        }
+    }
+}
+
+void TDesign::CommitMarked(TDrawDevice& device, const TRect& clip) {
+    for (TSchematicObject* object : Objects) {
+        if (object->State == osMarked) {
+            object->State = osSelected;
+            CountSelected(1);
+            object->Draw(device, clip);
+        }
+    }
+}
+
+bool TDesign::IsCompleteGroup() const {
+    return std::none_of(Nodes.begin(), Nodes.end(),
+                        [](const TNode* node) { return node->NodeState() == asMixed; });
+}
+
+bool TDesign::MoveSelection(TDrawDevice& device, const TRect& clip, int dx, int dy, TRect& area) {
+    TBatch batch(*this);
+    // Each mixed node may need up to two new wires and nodes for its bends.
+    std::size_t mixed =
+        static_cast<std::size_t>(std::count_if(Nodes.begin(), Nodes.end(), [](const TNode* node) {
+            return node->NodeState() == asMixed;
+        }));
+    if (!HasRoom(2 * mixed, 2 * mixed))
+        return false;
+    for (TSchematicObject* object : Objects) {
+        if (object->State == osSelected) {
+            object->GetBounds(area);
+            object->Move(device, clip, dx, dy);
+        }
+    }
+    // The nodes present now, last to first; each moves at most once.
+    ClearVisited();
+    for (std::size_t i = Nodes.SlotCount(); i-- > 0;) {
+        TNode* node = Nodes.Slot(i);
+        if (node && !node->Visited())
+            node->Move(device, clip, dx, dy);
+    }
+    return true;
+}
+
+namespace {
+
+TRect SelectionBounds(const TDesign& design) {
+    TRect r{};
+    for (TSchematicObject* object : design.Objects) {
+        if (object->State == osSelected)
+            object->GetBounds(r);
+    }
+    return r;
+}
+
+TPoint CentreOf(const TRect& r) {
+    return {static_cast<std::int16_t>((r.Left + r.Right) / 2),
+            static_cast<std::int16_t>((r.Top + r.Bottom) / 2)};
+}
+
+} // namespace
+
+bool TDesign::RotateSelection(TDrawDevice& device, const TRect& clip) {
+    if (!IsCompleteGroup())
+        return false;
+    TBatch batch(*this);
+    TPoint centre = CentreOf(SelectionBounds(*this));
+    for (TSchematicObject* object : Objects) {
+        if (object->State == osSelected)
+            object->Rotate(device, clip, centre);
+    }
+    for (TNode* node : Nodes) {
+        if (node->NodeState() == asAllSelected)
+            node->Rotate(device, clip, centre);
+    }
+    return true;
+}
+
+bool TDesign::MirrorSelection(TDrawDevice& device, const TRect& clip, TRect& bounds) {
+    if (!IsCompleteGroup())
+        return false;
+    TBatch batch(*this);
+    bounds = SelectionBounds(*this);
+    int axis = CentreOf(bounds).X;
+    for (TSchematicObject* object : Objects) {
+        if (object->State == osSelected)
+            object->Mirror(device, clip, axis);
+    }
+    for (TNode* node : Nodes) {
+        if (node->NodeState() == asAllSelected)
+            node->Mirror(device, clip, axis);
+    }
+    return true;
+}
+
+void TDesign::DeleteSelection(TDrawDevice& device, const TRect& clip) {
+    TBatch batch(*this);
+    // Nodes whose net may be left numbered 0 without a ground: the pin nodes
+    // of deleted grounds, and the kept side of a split net.
+    std::vector<TNode*> mayLoseGround;
+    for (std::size_t i = Objects.SlotCount(); i-- > 0;) {
+        TSchematicObject* object = Objects.Slot(i);
+        if (!object || object->State != osSelected)
+            continue;
+        if (object->Kind() != okWire) {
+            if (object->Kind() == okGround) {
+                for (const TPinRecord& pin : static_cast<TComponent*>(object)->Pins)
+                    mayLoseGround.push_back(pin.Node);
+            }
+            object->Erase(device, clip);
+            DestroyObject(object);
+            continue;
+        }
+        auto* wire = static_cast<TWire*>(object);
+        TNode* a = wire->Node1;
+        TNode* b = wire->Node2;
+        wire->Erase(device, clip);
+        DestroyObject(wire);
+        if (!Nodes.Contains(a) || !Nodes.Contains(b) || AreConnected(a, b))
+            continue;
+        bool aGrounded = IsGrounded(a);
+        bool bGrounded = IsGrounded(b);
+        if (aGrounded && bGrounded)
+            continue;
+        if (aGrounded) {
+            PropagateNodeNumber(b, TakeNextNode());
+        } else {
+            PropagateNodeNumber(a, TakeNextNode());
+            mayLoseGround.push_back(b);
+        }
+    }
+    SelectedCount = 0;
+    for (TNode* node : mayLoseGround) {
+        if (Nodes.Contains(node) && node->Number == 0 && !IsGrounded(node))
+            PropagateNodeNumber(node, TakeNextNode());
+    }
+    CleanUp();
+}
+
+} // namespace tervan
