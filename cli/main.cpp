@@ -6,6 +6,7 @@
 #include "library/LibraryLoader.h"
 #include "platform/MessageService.h"
 #include "shell/ProgramDirectory.h"
+#include "shell/RunError.h"
 #include "shell/SettingsReader.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ int Run(const std::vector<std::string>& args) {
 } // namespace tervan::cli
 
 int main(int argc, char** argv) {
+    tervan::InstallRunErrorHandler();
     try {
         return tervan::cli::Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
