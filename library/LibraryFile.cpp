@@ -74,6 +74,7 @@ std::string_view RecognisedPart(std::string_view line) {
 
 void ExamineLines(LibraryText& lib) {
     std::string_view all = lib.text;
+    lib.lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     int depth = 0;
     std::size_t pos = 0;
     while (pos < all.size()) {

@@ -7,6 +7,7 @@
 #include "platform/Environment.h"
 #include "shell/SearchFile.h"
 #include "shell/Settings.h"
+#include "shell/SettingsReader.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TempDir.h"
 
@@ -34,11 +35,13 @@ protected:
         saved_ = Settings;
         savedDir_ = std::filesystem::current_path();
         std::filesystem::current_path(elsewhere_.Path());
-        Settings.ProgramDir = test::ProgramDir() + "/";
-        Settings.IniPath = Settings.ProgramDir + "DODADUDO.INI";
-        std::string subckt = "opamps.lib";
-        ASSERT_TRUE(SearchFile(subckt));
-        Settings.SubcktPath = subckt;
+        {
+            // The simulator adapter and the header file are others' to ship;
+            // only the subcircuit file matters here.
+            test::RecordingMessageSink settingsBoxes;
+            InitialiseSettings(test::ProgramDir());
+        }
+        ASSERT_TRUE(Settings.SubcktPath) << "the global subcircuit file is not found";
         LoadComponentLibrary();
     }
     void TearDown() override {
