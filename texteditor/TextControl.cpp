@@ -104,13 +104,10 @@ void TTextControl::DeleteSelection() {
 }
 
 void TTextControl::mouseMoveEvent(QMouseEvent* event) {
-    QPlainTextEdit::mouseMoveEvent(event);
+    // First, so that the caret position of a drag selection wins over the
+    // (0,0) a plain mouse move shows.
     emit MouseMoved();
-}
-
-void TTextControl::focusOutEvent(QFocusEvent* event) {
-    QPlainTextEdit::focusOutEvent(event);
-    emit FocusLost();
+    QPlainTextEdit::mouseMoveEvent(event);
 }
 
 } // namespace tervan

@@ -55,12 +55,9 @@ public:
 signals:
     // The mouse moved over the text (for the hint bar and the auto focus).
     void MouseMoved();
-    // The control lost the focus.
-    void FocusLost();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::optional<QTextCursor> searchCursor_;

@@ -10,7 +10,8 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "texteditor_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: Qt's objects must not go down with the other statics.
+    new QApplication(argc, argv);
 }
 
 } // namespace tervan::test

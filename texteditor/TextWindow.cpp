@@ -1,0 +1,394 @@
+#include "texteditor/TextWindow.h"
+
+#include "platform/MessageService.h"
+#include "resources/Pictures.h"
+#include "shell/FileUtils.h"
+#include "shell/Settings.h"
+#include "shell/gui/ControlId.h"
+#include "shell/gui/DivuzFrame.h"
+#include "shell/gui/FileDialog.h"
+#include "shell/gui/FrameBars.h"
+#include "shell/gui/HintBar.h"
+#include "shell/gui/HintTable.h"
+#include "shell/gui/LogoClient.h"
+#include "shell/gui/MenuResources.h"
+#include "shell/gui/MessageBus.h"
+#include "shell/gui/TopBar.h"
+#include "shell/gui/WindowMakers.h"
+#include "texteditor/ReplaceDialog.h"
+#include "texteditor/SearchDialog.h"
+#include "texteditor/TextControl.h"
+#include "texteditor/TextSearch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace tervan {
+
+namespace {
+
+constexpr std::uint16_t cmSave = 24333;
+constexpr std::uint16_t cmSaveAs = 24334;
+constexpr std::uint16_t cmFind = 24326;
+constexpr std::uint16_t cmReplace = 24327;
+constexpr std::uint16_t cmStartSimulation = 301;
+constexpr std::uint16_t cmCut = 24320;
+constexpr std::uint16_t cmCopy = 24321;
+constexpr std::uint16_t cmPaste = 24322;
+constexpr std::uint16_t cmDelete = 24323;
+constexpr std::uint16_t cmUndo = 24325;
+
+// The hint a mouse move over the text gives.
+constexpr std::uint16_t TextHint = 1;
+
+// The information bar holds 16-bit numbers; longer texts show the largest.
+std::int16_t Saturate(int value) {
+    return static_cast<std::int16_t>(std::clamp<int>(
+        value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}
+
+const std::vector<TFileType>& SaveAsFileTypes() {
+    static const std::vector<TFileType> types = {
+        {"Text files(*.inp)", "*.inp"},
+        {"Editor files(*.gef)", "*.gef"},
+        {"Postprocessor files(*.gpf)", "*.gpf"},
+        {"All files(*.*)", "*.*"},
+    };
+    return types;
+}
+
+} // namespace
+
+TTextWindow::TTextWindow(TDivuzFrame* frame, std::optional<std::string> fileName)
+    : frame_(frame), editor_(new TTextControl(this)) {
+    setObjectName(QStringLiteral("DivuzTextEditor"));
+    setWindowIcon(LoadIconResource("TEXTICON"));
+    setMouseTracking(true);
+    SetControlId(editor_, TTextControl::ControlId);
+    for (QScrollBar* bar : {editor_->horizontalScrollBar(), editor_->verticalScrollBar()}) {
+        bar->setMouseTracking(true);
+        bar->installEventFilter(this);
+    }
+    connect(editor_->document(), &QTextDocument::modificationChanged, this,
+            [this] { ModifiedChanged(); });
+    connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowCaretPosition(); });
+    connect(editor_, &TTextControl::MouseMoved, this, [this] { MouseMoved(); });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { UpdatePasteItem(); });
+
+    SetFileName(fileName);
+    if (fileName_)
+        ReadFile();
+}
+
+TTextWindow::~TTextWindow() {
+    // The open dialogs end with the window, without reporting to it.
+    for (QPointer<QDialog>* dialog : {&saveAsDialog_, &searchDialog_, &replaceDialog_})
+        delete dialog->data();
+}
+
+bool TTextWindow::IsCurrent() const {
+    if (!frame_)
+        return false;
+    QMdiSubWindow* current = frame_->ActiveSubWindow();
+    return current && current->widget() == this;
+}
+
+void TTextWindow::SetFileName(const std::optional<std::string>& name) {
+    if (name != fileName_)
+        fileName_ = name;
+    setWindowTitle(Caption(frame_ ? frame_->windowTitle() : QString(), fileName_));
+}
+
+QString TTextWindow::Caption(const QString& frameTitle, const std::optional<std::string>& name) {
+    const QString shown = name ? QString::fromStdString(*name) : QStringLiteral("(Untitled)");
+    if (frameTitle.isEmpty())
+        return shown;
+    // The frame's title is cut to 40 characters; a path is shown whole.
+    return frameTitle.left(40) + QStringLiteral(" - ") + shown;
+}
+
+bool TTextWindow::ReadFile() {
+    if (!fileName_)
+        return false;
+    TTextFileContent content;
+    if (const int code = ReadTextFile(*fileName_, content); code != 0) {
+        editor_->SetText("");
+        ShowIoError(code);
+        return false;
+    }
+    editor_->SetText(content.Text);
+    lineEnd_ = content.LineEnd;
+    isNewFile_ = false;
+    return true;
+}
+
+bool TTextWindow::WriteFile() {
+    if (!fileName_ || !WriteTextFile(*fileName_, editor_->Text(), lineEnd_))
+        return false;
+    isNewFile_ = false;
+    editor_->SetModified(false);
+    return true;
+}
+
+bool TTextWindow::Save() {
+    if (!editor_->IsModified())
+        return true;
+    if (isNewFile_) {
+        SaveAs();
+        return false;
+    }
+    return WriteFile();
+}
+
+bool TTextWindow::SaveAs() {
+    if (openDialogs_ & dlgSaveAs) {
+        TMessageBus::Instance().BroadcastDlgFocus(dlgSaveAs, this);
+        return true;
+    }
+    auto* dialog =
+        new TFileDialog(this, this, SaveAsFileTypes(),
+                        TFileDialog::fdProposedDir | TFileDialog::fdAskOverwrite, fileName_);
+    saveAsDialog_ = dialog;
+    dialog->show();
+    openDialogs_ |= dlgSaveAs;
+    return true;
+}
+
+bool TTextWindow::QuerySave() {
+    if (!editor_->IsModified())
+        return true;
+    const std::string text = fileName_ ? "File \"" + *fileName_ + "\" has changed.  Save?"
+                                       : "Untitled file has changed. Save?";
+    switch (ShowMessage("File Changed", text, MsgIcon::Question, MsgButtons::YesNoCancel)) {
+    case MsgResult::Yes:
+        if (isNewFile_) {
+            openDialogs_ |= CloseAfterSave;
+            SaveAs();
+            return false;
+        }
+        return WriteFile();
+    case MsgResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TTextWindow::DlgClosed(std::uint16_t code, const std::any& result) {
+    if (code == dlgReplace && result.has_value())
+        DoSearch();
+    if (code == dlgSaveAs) {
+        const auto* name = std::any_cast<std::string>(&result);
+        const bool closeAfterSave = openDialogs_ & CloseAfterSave;
+        openDialogs_ &= static_cast<std::uint16_t>(~CloseAfterSave);
+        if (name) {
+            SetFileName(*name);
+            const bool written = WriteFile();
+            if (IsCurrent())
+                if (TTopBar* bar = FrameTopBar())
+                    bar->SetMessage("Editing File", fileName_);
+            // The window closes only when its text is safe on disk.
+            if (closeAfterSave && written)
+                QTimer::singleShot(0, this, [this] {
+                    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                        sub->close();
+                    else
+                        close();
+                });
+        }
+    }
+    openDialogs_ &= static_cast<std::uint16_t>(~code);
+}
+
+void TTextWindow::UpdateSaveItem() {
+    if (!IsCurrent())
+        return;
+    if (QAction* item = frame_->Menu(mkText).FindItem(cmSave)) {
+        item->setText(QStringLiteral("&Save\tF2"));
+        item->setEnabled(editor_->IsModified());
+    }
+}
+
+void TTextWindow::UpdatePasteItem() {
+    if (!IsCurrent())
+        return;
+    if (QAction* item = frame_->Menu(mkText).FindItem(cmPaste)) {
+        const QMimeData* clip = QApplication::clipboard()->mimeData();
+        item->setText(QStringLiteral("&Paste\tShift+Ins"));
+        item->setEnabled(clip != nullptr && clip->hasText());
+    }
+}
+
+void TTextWindow::ShowCaretPosition() {
+    if (!IsCurrent())
+        return;
+    if (TTopBar* bar = FrameTopBar()) {
+        const TTextControl::TCaretPosition p = editor_->CaretPosition();
+        bar->SetPosition(Saturate(p.Column), Saturate(p.Line));
+    }
+}
+
+void TTextWindow::ModifiedChanged() {
+    UpdateSaveItem();
+    if (IsCurrent())
+        if (THintBar* bar = FrameHintBar())
+            bar->ShowModified(editor_->IsModified());
+}
+
+void TTextWindow::GainFocus() {
+    UpdatePasteItem();
+    UpdateSaveItem();
+    ShowCaretPosition();
+    editor_->setFocus();
+    if (frame_)
+        frame_->SelectMenu(mkText);
+    if (TTopBar* bar = FrameTopBar()) {
+        bar->SetZoom(0);
+        bar->SetObjectCount(0);
+        bar->SetMessage("Editing File", fileName_);
+    }
+    if (THintBar* bar = FrameHintBar()) {
+        bar->ShowModified(editor_->IsModified());
+        bar->ShowPainting(false);
+    }
+}
+
+void TTextWindow::LoseFocus() {
+    if (frame_ && !frame_->ActiveSubWindow())
+        frame_->ShowNoChild();
+}
+
+void TTextWindow::MouseMoved() {
+    if (THintBar* bar = FrameHintBar())
+        bar->SetHint(TextHint);
+    if (IsCurrent()) {
+        if (TTopBar* bar = FrameTopBar())
+            bar->SetPosition(0, 0);
+    } else if (Settings.AutoFocus && frame_) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame_->Client()->setActiveSubWindow(sub);
+    }
+}
+
+void TTextWindow::mouseMoveEvent(QMouseEvent* event) {
+    MouseMoved();
+    QWidget::mouseMoveEvent(event);
+}
+
+bool TTextWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        const THitTestCode code = watched == editor_->verticalScrollBar() ? htVScroll : htHScroll;
+        if (THintBar* bar = FrameHintBar())
+            bar->SetHint(HitTestHint(code, ChildClientHint, ChildCaptionHint));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTextWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The control's border lies outside the client area.
+    editor_->setGeometry(-1, -1, width() + 2, height() + 2);
+}
+
+void TTextWindow::closeEvent(QCloseEvent* event) {
+    if (!QueryClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TTextWindow::Command(std::uint16_t id) {
+    switch (id) {
+    case cmSave:
+        Save();
+        return;
+    case cmSaveAs:
+        SaveAs();
+        return;
+    case cmFind:
+        Find();
+        return;
+    case cmReplace:
+        Replace();
+        return;
+    case cmStartSimulation:
+        StartSimulation();
+        return;
+    case cmCut:
+        editor_->cut();
+        return;
+    case cmCopy:
+        editor_->copy();
+        return;
+    case cmPaste:
+        editor_->paste();
+        return;
+    case cmDelete:
+        editor_->DeleteSelection();
+        return;
+    case cmUndo:
+        editor_->undo();
+        return;
+    default:
+        return;
+    }
+}
+
+void TTextWindow::OpenDialog(std::uint16_t bit, const std::function<QDialog*()>& make) {
+    if (openDialogs_ & bit) {
+        TMessageBus::Instance().BroadcastDlgFocus(bit, this);
+        return;
+    }
+    if (QDialog* dialog = make()) {
+        (bit == dlgSearch ? searchDialog_ : replaceDialog_) = dialog;
+        dialog->show();
+        openDialogs_ |= bit;
+    }
+}
+
+void TTextWindow::Find() {
+    OpenDialog(dlgSearch, [this] { return new TSearchDialog(this); });
+}
+
+void TTextWindow::Replace() {
+    OpenDialog(dlgReplace, [this] { return new TReplaceDialog(this); });
+}
+
+void TTextWindow::DoSearch() {
+    tervan::DoSearch(*editor_, searchRec_);
+}
+
+void TTextWindow::StartSimulation() {
+    // A run needs the text on disk: nothing runs after a failed write or
+    // while the Save As dialog is open.
+    if (!Save() || !fileName_ || isNewFile_)
+        return;
+    if (TextWindowSimulation())
+        TextWindowSimulation()(*this, *fileName_);
+}
+
+std::function<void(TTextWindow&, const std::string&)>& TextWindowSimulation() {
+    static std::function<void(TTextWindow&, const std::string&)> run;
+    return run;
+}
+
+void RegisterTextWindows() {
+    TWindowMakers& makers = WindowMakers();
+    makers.OpenText = [](TDivuzFrame& frame, const std::string& path) -> QWidget* {
+        return new TTextWindow(&frame, path);
+    };
+    if (!makers.OpenGraph)
+        makers.OpenGraph = makers.OpenText;
+}
+
+} // namespace tervan

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "shell/gui/ChildWindow.h"
+#include "shell/gui/DialogOwner.h"
+#include "texteditor/SearchRec.h"
+#include "texteditor/TextFile.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QDialog;
+
+namespace tervan {
+
+class TDivuzFrame;
+class TTextControl;
+
+// The MDI child in which the user reads and edits a plain text file: a
+// netlist, a simulator listing or any other text. One edit control fills it;
+// it keeps the file name and the file's line ends, saves in place or through
+// the Save As dialog, finds and replaces through its two modeless dialogs,
+// shows the caret position and the modified state in the frame's bars, and
+// can start the simulator on its file. It refuses to close while its text is
+// modified unless the user lets it (QuerySave), and a text that could not be
+// read or written is never taken for saved.
+class TTextWindow : public QWidget, public TChildWindow, public TDialogOwner {
+    Q_OBJECT
+public:
+    // Bits of OpenDialogs.
+    static constexpr std::uint16_t dlgSaveAs = 1;
+    static constexpr std::uint16_t dlgSearch = 4;
+    static constexpr std::uint16_t dlgReplace = 8;
+    static constexpr std::uint16_t CloseAfterSave = 16;
+
+    // The frame may be null (a window on its own, as in tests): then there
+    // are no bars and menus to report to. A file name is read at once.
+    TTextWindow(TDivuzFrame* frame, std::optional<std::string> fileName);
+    ~TTextWindow() override;
+
+    TTextControl* Editor() const { return editor_; }
+    TSearchRec& SearchRec() { return searchRec_; }
+    std::uint16_t OpenDialogs() const { return openDialogs_; }
+    const std::optional<std::string>& FileName() const { return fileName_; }
+    bool IsNewFile() const { return isNewFile_; }
+    TLineEnd LineEnd() const { return lineEnd_; }
+
+    TMenuKind MenuKind() const override { return mkText; }
+    void Command(std::uint16_t id) override;
+    bool CanClose() override { return QuerySave(); }
+    void GainFocus() override;
+    void LoseFocus() override;
+    void DlgClosed(std::uint16_t code, const std::any& result) override;
+
+    void SetFileName(const std::optional<std::string>& name);
+    // Reads FileName into the control; a file that cannot be read shows its
+    // "IO Error" box and leaves an empty, new text.
+    bool ReadFile();
+    // Writes the text to FileName; on failure the text stays modified.
+    bool WriteFile();
+    // True when the text is on disk: not modified, or written now. False
+    // after a failed write and while a Save As dialog decides.
+    bool Save();
+    bool SaveAs();
+    // May the window close? Asks about a modified text.
+    bool QuerySave();
+    void UpdateSaveItem();
+    void UpdatePasteItem();
+    void ShowCaretPosition();
+    // Runs the search record on the text.
+    void DoSearch();
+    // Start simulation: saves, then runs the simulator on the file.
+    void StartSimulation();
+
+    // The two find commands and their dialogs.
+    void Find();
+    void Replace();
+
+    // The caption for a file name under a frame title ("%0.40s - %0.37s").
+    static QString Caption(const QString& frameTitle, const std::optional<std::string>& name);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Whether this window is the frame's current child (its menus and bars
+    // are the ones shown).
+    bool IsCurrent() const;
+    void MouseMoved();
+    void ModifiedChanged();
+    void OpenDialog(std::uint16_t bit, const std::function<QDialog*()>& make);
+
+    QPointer<TDivuzFrame> frame_;
+    TTextControl* editor_;
+    TSearchRec searchRec_;
+    std::uint16_t openDialogs_ = 0;
+    std::optional<std::string> fileName_;
+    bool isNewFile_ = true;
+    TLineEnd lineEnd_ = DefaultLineEnd;
+    // The modeless dialogs of this window, ended with it.
+    QPointer<QDialog> saveAsDialog_;
+    QPointer<QDialog> searchDialog_;
+    QPointer<QDialog> replaceDialog_;
+};
+
+// Starts a simulation run on a saved input file of a text window. The
+// simulation library sets it; unset, Start simulation only saves.
+std::function<void(TTextWindow& window, const std::string& inputFile)>& TextWindowSimulation();
+
+// Registers the text window with the frame's window makers: every file that
+// is neither a design nor an output file opens in a text window, and output
+// files too while no graph window is registered.
+void RegisterTextWindows();
+
+} // namespace tervan
