@@ -9,6 +9,7 @@
 #include "resources/Pictures.h"
 #include "shell/Settings.h"
 #include "shell/TextUtils.h"
+#include "shell/gui/DivuzApplication.h"
 #include "shell/gui/FileDialog.h"
 #include "shell/gui/FrameBars.h"
 #include "shell/gui/HintBar.h"
@@ -16,6 +17,7 @@
 #include "shell/gui/HintTable.h"
 #include "shell/gui/LogoClient.h"
 #include "shell/gui/MenuHints.h"
+#include "shell/gui/SingleInstance.h"
 #include "shell/gui/TopBar.h"
 #include "shell/gui/WindowMakers.h"
 
@@ -173,8 +175,32 @@ TDivuzFrame::TDivuzFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 TDivuzFrame::~TDivuzFrame() {
+    destroying_ = true;
+    client_->disconnect(this);
+    if (requests_)
+        for (const char* request : {"TervanClient?", "MakeNewWin"})
+            requests_->SetHandler(request, [](const QByteArray&) { return QByteArray("unknown"); });
     SelectMenu(mkNone);
     SetFrameBars(nullptr, nullptr);
+}
+
+void TDivuzFrame::RegisterRequests(TSingleInstance& server) {
+    requests_ = &server;
+    server.SetHandler("TervanClient?", [this](const QByteArray&) {
+        const qsizetype index = client_->subWindowList().indexOf(ActiveSubWindow());
+        return QByteArray::number(index < 0 ? 0 : index + 1);
+    });
+    server.SetHandler("MakeNewWin", [this](const QByteArray&) {
+        MakeNewWin();
+        return QByteArray("ok");
+    });
+}
+
+std::unique_ptr<QMainWindow> CreateDivuzFrame() {
+    auto frame = std::make_unique<TDivuzFrame>();
+    if (TDivuzApplication* application = TDivuzApplication::Current())
+        frame->RegisterRequests(application->InstanceServer());
+    return frame;
 }
 
 void TDivuzFrame::SetUpMenus() {
@@ -300,7 +326,7 @@ QMdiSubWindow* TDivuzFrame::AddChild(QWidget* child) {
         connect(system, &QMenu::aboutToHide, this, [this] { MenuClosed(); });
     }
     connect(window, &QObject::destroyed, this, [this] {
-        if (client_->subWindowList().isEmpty())
+        if (!destroying_ && client_->subWindowList().isEmpty())
             ShowNoChild();
     });
     const QSize area = client_->viewport()->size();

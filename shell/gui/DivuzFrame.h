@@ -20,6 +20,7 @@ namespace tervan {
 
 class THintBar;
 class TLogoClient;
+class TSingleInstance;
 class TTopBar;
 
 // Where the frame puts its bars and its MDI client for a client area of w × h.
@@ -79,6 +80,9 @@ public:
     // The two requests other programs may send.
     QMdiSubWindow* TervanClient() const { return ActiveSubWindow(); }
     void MakeNewWin() { NewFile(); }
+    // Answers "TervanClient?" (the active child's number in the window list,
+    // 0 when none) and "MakeNewWin" on the program's local socket.
+    void RegisterRequests(TSingleInstance& server);
 
     void DlgClosed(std::uint16_t code, const std::any& result) override;
     std::uint16_t OpenDialogs() const { return openDialogs_; }
@@ -128,9 +132,15 @@ private:
     std::uint16_t openDialogs_ = 0;
     int newCount_ = 1;
     bool fromChild_ = false;
+    bool destroying_ = false;
     std::unique_ptr<QPrinter> printer_;
     QPointer<QMdiSubWindow> lastActive_;
+    QPointer<TSingleInstance> requests_;
 };
+
+// The program's main window maker: a frame, answering the socket requests of
+// the running application.
+std::unique_ptr<QMainWindow> CreateDivuzFrame();
 
 // The hit-test code of a point of an MDI sub-window (its title bar, buttons
 // and borders as Qt draws them; the child's own area is htClient).

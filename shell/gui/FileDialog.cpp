@@ -7,6 +7,7 @@
 #include "shell/Settings.h"
 #include "shell/gui/ControlId.h"
 #include "shell/gui/DialogOwner.h"
+#include "shell/gui/MessageBus.h"
 #include "shell/gui/WindowMakers.h"
 
 #include <QCloseEvent>
@@ -187,6 +188,17 @@ TFileDialog::TFileDialog(QWidget* ownerWindow, TDialogOwner* owner,
     });
     files_->installEventFilter(this);
     directories_->installEventFilter(this);
+    // A second Save As of the same window brings this dialog forward.
+    connect(&TMessageBus::Instance(), &TMessageBus::DlgFocus, this,
+            [this](std::uint16_t bit, const void* requester) {
+                if (bit == SaveCode && requester &&
+                    (requester == static_cast<const void*>(owner_) ||
+                     requester == static_cast<const void*>(parentWidget()))) {
+                    show();
+                    raise();
+                    activateWindow();
+                }
+            });
 
     SetUp(proposedName);
 }

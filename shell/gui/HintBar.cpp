@@ -2,11 +2,11 @@
 
 #include "resources/Pictures.h"
 #include "shell/gui/BarPainting.h"
+#include "shell/gui/FitText.h"
 #include "shell/gui/HintTable.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QTextBoundaryFinder>
 
 namespace tervan {
 
@@ -16,18 +16,6 @@ constexpr int FontCell = 15;
 const QColor BoxShadow{128, 128, 128};
 
 } // namespace
-
-QString FitTextToWidth(const QFontMetrics& metrics, QString text, int width) {
-    if (width <= 0)
-        return {};
-    while (!text.isEmpty() && metrics.horizontalAdvance(text) >= width) {
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-        graphemes.toEnd();
-        const qsizetype previous = graphemes.toPreviousBoundary();
-        text.truncate(previous > 0 ? previous : 0);
-    }
-    return text;
-}
 
 THintBar::THintBar(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -39,7 +27,9 @@ QString THintBar::Text() const {
 }
 
 QString THintBar::ShownText() const {
-    return FitTextToWidth(QFontMetrics(BarFont(FontCell)), Text(), width() - 84);
+    QString text = Text();
+    FitText(QFontMetrics(BarFont(FontCell)), text, width() - 84);
+    return text;
 }
 
 QRect THintBar::TextBox() const {

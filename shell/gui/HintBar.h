@@ -66,8 +66,4 @@ private:
     int redrawCount_ = 0;
 };
 
-// Shortens the text by whole characters from its end until its width in the
-// metrics is less than the width; it may end empty.
-QString FitTextToWidth(const QFontMetrics& metrics, QString text, int width);
-
 } // namespace tervan

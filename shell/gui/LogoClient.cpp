@@ -60,12 +60,11 @@ bool TLogoClient::viewportEvent(QEvent* event) {
 }
 
 bool TLogoClient::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        if (THintBar* hints = FrameHintBar()) {
-            const THitTestCode code = watched == horizontalScrollBar() ? htHScroll : htVScroll;
-            hints->SetHint(HitTestHint(code, FrameClientHint, FrameCaptionHint));
-        }
-    }
+    const bool horizontal = watched == horizontalScrollBar();
+    if ((horizontal || watched == verticalScrollBar()) && event->type() == QEvent::MouseMove)
+        if (THintBar* hints = FrameHintBar())
+            hints->SetHint(
+                HitTestHint(horizontal ? htHScroll : htVScroll, FrameClientHint, FrameCaptionHint));
     return QMdiArea::eventFilter(watched, event);
 }
 

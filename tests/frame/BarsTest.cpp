@@ -147,14 +147,6 @@ TEST(HintBar, LongTextLosesCharactersAtItsEndOnly) {
     EXPECT_EQ(bar.ShownText(), "");
 }
 
-TEST(HintBar, FitTextDropsWholeCharacters) {
-    const QFontMetrics metrics(BarFont(15));
-    const QString text = QString::fromUtf8("ab\xF0\x9F\x98\x80"); // a character of two units
-    const QString fitted = FitTextToWidth(metrics, text, metrics.horizontalAdvance(text));
-    EXPECT_EQ(fitted, "ab");
-    EXPECT_EQ(FitTextToWidth(metrics, text, 0), "");
-}
-
 TEST(HintBar, BoxUpdatesGiveThePixelsOfAFullPaint) {
     const std::function<void(THintBar&)> changes[] = {
         [](THintBar& b) { b.SetText("Building new file ..."); },

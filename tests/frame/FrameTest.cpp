@@ -244,7 +244,7 @@ TEST_F(FrameTest, WindowListItemsActivateAndExplainTheirWindow) {
     emit frame.WindowPopup()->aboutToShow();
     std::vector<std::string> items;
     for (QAction* a : frame.WindowPopup()->actions())
-        if (CommandId(a) >= FirstWindowListId)
+        if (CommandId(a) >= FirstWindowListId && CommandId(a) <= LastWindowListId)
             items.push_back(std::to_string(CommandId(a)) + " " + a->text().toStdString());
     EXPECT_EQ(items, (std::vector<std::string>{"3841 &1 new1", "3842 &2 new2"}));
     frame.MenuSelectItem(3841, "&1 new1");
