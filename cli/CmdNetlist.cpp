@@ -1,0 +1,51 @@
+#include "cli/CliCommand.h"
+#include "simulation/DesignDocument.h"
+#include "simulation/NetlistConverter.h"
+
+#include <iostream>
+
+namespace tervan::cli {
+
+namespace {
+
+// netlist FILE.gef [-o OUT]: converts the design as Start simulation does and
+// prints the netlist's path: by default the design's path with the input
+// extension. Status 1 after any failure box.
+int Run(CliContext& context) {
+    std::string design;
+    std::string output;
+    const auto& args = context.args;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (i + 1 >= args.size() || !output.empty())
+                return kExitUsage;
+            output = args[++i];
+        } else if (design.empty() && !args[i].starts_with("-")) {
+            design = args[i];
+        } else {
+            return kExitUsage;
+        }
+    }
+    if (design.empty() || (output.empty() && args.size() > 1))
+        return kExitUsage;
+
+    TDesignDocument doc;
+    const int status = doc.Read(design);
+    if (status != dfOk) {
+        ShowDesignReadError(status);
+        return kExitFailure;
+    }
+    doc.Design.FileName = design;
+    const std::string path = output.empty() ? NetlistPathFor(design) : output;
+    const std::optional<std::string> written = WriteNetlist(doc.Design, doc.Analyses, path);
+    if (!written)
+        return kExitFailure;
+    std::cout << *written << '\n';
+    return kExitOk;
+}
+
+const CommandRegistration reg{"netlist", "netlist FILE.gef [-o OUT]", &Run};
+
+} // namespace
+
+} // namespace tervan::cli

@@ -1,0 +1,214 @@
+#include "simulation/NetlistConverter.h"
+
+#include "library/ComponentDef.h"
+#include "library/LibraryFile.h"
+#include "model/Component.h"
+#include "model/Design.h"
+#include "model/Meter.h"
+#include "platform/Environment.h"
+#include "platform/MessageService.h"
+#include "shell/FileUtils.h"
+#include "shell/Settings.h"
+#include "simulation/NetlistLines.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace tervan {
+
+namespace {
+
+constexpr const char* kAMeterName = "&A-Meter";
+
+std::vector<std::uint16_t> PinNumbers(const TComponent& c) {
+    std::vector<std::uint16_t> numbers;
+    numbers.reserve(c.Pins.size());
+    for (const TPinRecord& pin : c.Pins)
+        numbers.push_back(pin.Number);
+    return numbers;
+}
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+const TComponent* ComponentOf(const TSchematicObject* object) {
+    return IsComponentKind(object->Kind()) ? static_cast<const TComponent*>(object) : nullptr;
+}
+
+void SimulationError(const char* text) {
+    ShowMessage("Simulation Error", text, MsgIcon::Information, MsgButtons::Ok);
+}
+
+} // namespace
+
+TNetlistConverter::TNetlistConverter(const std::string& path, const TDesign& design,
+                                     const TAnalysisSettings& analyses,
+                                     const TProgressFactory& progress)
+    : file_(path), design_(design), analyses_(analyses), progress_(progress) {}
+
+std::unique_ptr<TNetlistConverter> TNetlistConverter::Create(const std::string& path,
+                                                             const TDesign& design,
+                                                             const TAnalysisSettings& analyses,
+                                                             const TProgressFactory& progress) {
+    std::unique_ptr<TNetlistConverter> converter(
+        new TNetlistConverter(path, design, analyses, progress));
+    if (!converter->file_.IsOpen()) {
+        const int err = converter->file_.Error();
+        ShowIoError(err == ENOENT ? 3 : IoErrorFromErrno(err, IoDirection::Writing));
+        return nullptr;
+    }
+    return converter;
+}
+
+void TNetlistConverter::Line(const std::string& text) {
+    text_ += text;
+    text_ += "\r\n";
+}
+
+bool TNetlistConverter::Convert() {
+    text_.clear();
+    bool grounded = false;
+    for (const TSchematicObject* object : design_.Objects) {
+        if (object->Kind() == okGround) {
+            grounded = true;
+            break;
+        }
+    }
+    if (!grounded) {
+        SimulationError("No ground in design. Each design must have a ground.\rSimulation halted");
+        return false;
+    }
+    if (!CheckAnalysisSelected(analyses_))
+        return false;
+    if (analyses_.DC.Enabled && !analyses_.AC.Enabled && !analyses_.DC.Source) {
+        SimulationError(
+            "The DC analysis has no source.\rChoose the source in the DC analysis settings.");
+        return false;
+    }
+
+    const bool titled = design_.Title && !design_.Title->empty();
+    Line(titled ? NetlistText(*design_.Title) : std::string("No Title"));
+    CopyModels();
+    WriteComponents();
+    WritePrintLine();
+    const TComponent* source = analyses_.DC.Source;
+    Line(AnalysisLine(analyses_, source && source->Name ? *source->Name : std::string()));
+    Line(".WIDTH OUT=80");
+    Line(".END");
+
+    if (!file_.Write(text_) || !file_.Commit()) {
+        ShowWriteError();
+        return false;
+    }
+    return true;
+}
+
+// Every model and subcircuit in use, once, in the order of first use. A name
+// its file does not hold (or a file gone since start-up) copies nothing; the
+// simulator reports what is missing.
+void TNetlistConverter::CopyModels() {
+    TLibraryFileScope scope; // each library file is read once
+    std::set<std::pair<TParamKind, std::string>> copied;
+    for (const TSchematicObject* object : design_.Objects) {
+        const TComponent* c = ComponentOf(object);
+        if (!c || !c->Definition)
+            continue;
+        const std::vector<TParamDef>& params = c->Definition->Parameters.Params;
+        for (std::size_t i = 0; i < params.size() && i < c->Values.size(); ++i) {
+            const TParamDef& def = params[i];
+            if (def.Kind != pkModel && def.Kind != pkCircuit)
+                continue;
+            const std::optional<std::string>& value = c->Values[i];
+            if (!value || IsNoneName(*value) || !def.LibraryFile)
+                continue;
+            if (!copied.emplace(def.Kind, UpperAscii(*value)).second)
+                continue;
+            if (def.Kind == pkModel)
+                CopyModel(*def.LibraryFile, *value, text_);
+            else
+                CopySubcircuit(*def.LibraryFile, *value, text_);
+        }
+    }
+}
+
+void TNetlistConverter::WriteComponents() {
+    std::unique_ptr<TProgress> progress;
+    if (progress_) {
+        const std::size_t total = std::min<std::size_t>(design_.Objects.size(), 0xFFFF);
+        progress = progress_("Converting...", static_cast<std::uint16_t>(total));
+    }
+    std::size_t done = 0;
+    for (const TSchematicObject* object : design_.Objects) {
+        ++done;
+        if (progress)
+            progress->SetProgress(static_cast<std::uint16_t>(std::min<std::size_t>(done, 0xFFFF)));
+        const TComponent* c = ComponentOf(object);
+        if (!c || object->Kind() == okGround)
+            continue;
+        const std::string name = c->Name.value_or(std::string());
+        if (object->Kind() == okMeter) {
+            if (c->Definition && c->Definition->Name == kAMeterName)
+                Line(AmmeterLine(name, PinNumbers(*c)));
+            continue;
+        }
+        if (!c->Definition)
+            continue;
+        const TParamBlock& block = c->Definition->Parameters;
+        Line(ComponentLine(name, block.DefText.value_or(std::string()), block.Params, c->Values,
+                           PinNumbers(*c)));
+    }
+}
+
+void TNetlistConverter::WritePrintLine() {
+    std::string line = ".PRINT" + PrintKeyword(analyses_);
+    for (const TSchematicObject* object : design_.Objects) {
+        if (object->Kind() != okMeter)
+            continue;
+        const auto& meter = static_cast<const TMeter&>(*object);
+        if (meter.Pins.size() < 2)
+            continue;
+        line += PrintItem(meter.MeterMode, meter.Pins[0].Number, meter.Pins[1].Number,
+                          meter.Name.value_or(std::string()));
+    }
+    Line(line);
+}
+
+bool CheckAnalysisSelected(const TAnalysisSettings& analyses) {
+    if (analyses.AnyEnabled())
+        return true;
+    ShowMessage("Simmulation error",
+                "Please select an analysis type before you start the simmulation.",
+                MsgIcon::Information, MsgButtons::Ok);
+    return false;
+}
+
+std::string NetlistPathFor(const std::string& designFileName) {
+    return ReplaceExtension(designFileName, Settings.InputExt);
+}
+
+std::optional<std::string> WriteNetlist(const TDesign& design, const TAnalysisSettings& analyses,
+                                        const std::string& netlistPath,
+                                        const TProgressFactory& progress) {
+    if (!CheckAnalysisSelected(analyses))
+        return std::nullopt;
+    std::unique_ptr<TNetlistConverter> converter =
+        TNetlistConverter::Create(netlistPath, design, analyses, progress);
+    if (!converter) {
+        ShowMessage("Simmulation error", "Could not create the convert object",
+                    MsgIcon::Information, MsgButtons::Ok);
+        return std::nullopt;
+    }
+    if (!converter->Convert())
+        return std::nullopt;
+    return netlistPath;
+}
+
+} // namespace tervan

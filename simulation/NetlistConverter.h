@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/AtomicFile.h"
+#include "simulation/AnalysisSettings.h"
+#include "simulation/Progress.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tervan {
+
+class TDesign;
+
+// Converts one design into the simulator's input file: the title line, the
+// models and subcircuits in use copied from their library files, one line per
+// component, the .PRINT line of the meters, the line of the enabled analysis,
+// ".WIDTH OUT=80" and ".END", every line ending in CR LF.
+//
+// The netlist is written to a new file that replaces the old one only when
+// the whole conversion succeeded, so a failed conversion never leaves a
+// partly written netlist for the simulator to run.
+class TNetlistConverter {
+public:
+    // Prepares the file; when it cannot be created the "IO Error" box is shown
+    // and the result is null (the caller then shows "Could not create the
+    // convert object"). progress, when given, makes the "Converting..."
+    // display, advanced once per object.
+    static std::unique_ptr<TNetlistConverter> Create(const std::string& path, const TDesign& design,
+                                                     const TAnalysisSettings& analyses,
+                                                     const TProgressFactory& progress = {});
+
+    // Writes the whole netlist. False after a box: no ground, no analysis or
+    // no DC source, or a failed write ("Disk Write Error").
+    bool Convert();
+
+    // The netlist text written by the last Convert.
+    const std::string& Text() const { return text_; }
+
+private:
+    TNetlistConverter(const std::string& path, const TDesign& design,
+                      const TAnalysisSettings& analyses, const TProgressFactory& progress);
+
+    void CopyModels();
+    void WriteComponents();
+    void WritePrintLine();
+    void Line(const std::string& text);
+
+    AtomicFileWriter file_;
+    const TDesign& design_;
+    const TAnalysisSettings& analyses_;
+    TProgressFactory progress_;
+    std::string text_;
+};
+
+// The check of Start simulation: false (after the "Simmulation error" box)
+// when no analysis is enabled.
+bool CheckAnalysisSelected(const TAnalysisSettings& analyses);
+
+// Start simulation up to the simulator: the netlist path (the design's file
+// name with the input extension), the converter and its conversion, with the
+// boxes of each step. The netlist's path on success, none after a box.
+std::optional<std::string> WriteNetlist(const TDesign& design, const TAnalysisSettings& analyses,
+                                        const std::string& netlistPath,
+                                        const TProgressFactory& progress = {});
+
+// The netlist path of a design file: its extension replaced by InputExt.
+std::string NetlistPathFor(const std::string& designFileName);
+
+} // namespace tervan
