@@ -1,0 +1,180 @@
+#include "postprocessor/OutputFile.h"
+
+#include "platform/TextCodec.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tervan {
+
+int TOutputFile::Open(const std::string& path) {
+    Close();
+    // O_NONBLOCK so that opening a FIFO does not wait; only regular files are
+    // read, a device or pipe could deliver lines forever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return err;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    }
+    fd_ = fd;
+    if (buffer_.size() != kBufferSize)
+        buffer_.resize(kBufferSize);
+    begin_ = end_ = 0;
+    bufferOffset_ = 0;
+    eof_ = false;
+    error_ = 0;
+    lines_ = 0;
+    cut_ = false;
+    if (index_.path != path || index_.offsets.empty()) {
+        index_.path = path;
+        index_.offsets.assign(1, 0);
+    }
+    return 0;
+}
+
+void TOutputFile::Close() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool TOutputFile::Fill() {
+    if (eof_ || fd_ < 0)
+        return false;
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        bufferOffset_ += static_cast<off_t>(begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (end_ == buffer_.size())
+        return false;
+    for (;;) {
+        ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        if (n > 0) {
+            end_ += static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            error_ = errno;
+        eof_ = true;
+        return false;
+    }
+}
+
+void TOutputFile::Record() {
+    if (lines_ % kIndexStep == 0 && lines_ / kIndexStep == index_.offsets.size())
+        index_.offsets.push_back(bufferOffset_ + static_cast<off_t>(begin_));
+}
+
+void TOutputFile::Keep(const char* bytes, std::size_t count) {
+    std::size_t room = kMaxLineLength - joined_.size();
+    if (count > room) {
+        cut_ = true;
+        count = room;
+    }
+    joined_.append(bytes, count);
+}
+
+bool TOutputFile::NextRaw(std::string_view& line) {
+    cut_ = false;
+    joined_.clear();
+    bool joining = false;
+    for (;;) {
+        const char* start = buffer_.data() + begin_;
+        std::size_t avail = end_ - begin_;
+        const void* nl = avail != 0 ? std::memchr(start, '\n', avail) : nullptr;
+        if (nl != nullptr) {
+            std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+            begin_ += len + 1;
+            if (joining) {
+                Keep(start, len);
+                line = joined_;
+            } else if (len > kMaxLineLength) {
+                cut_ = true;
+                line = std::string_view(start, kMaxLineLength);
+            } else {
+                line = std::string_view(start, len);
+            }
+            break;
+        }
+        // No line end in the buffer: keep what there is (up to the cap) and
+        // read on.
+        if (avail != 0) {
+            Keep(start, avail);
+            begin_ = end_;
+            joining = true;
+        }
+        if (!Fill()) {
+            if (!joining)
+                return false;
+            line = joined_;
+            break;
+        }
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    ++lines_;
+    Record();
+    return true;
+}
+
+bool TOutputFile::SkipTo(std::size_t count) {
+    if (fd_ < 0)
+        return false;
+    if (count > lines_) {
+        std::size_t slot = std::min(count / kIndexStep, index_.offsets.size() - 1);
+        if (slot * kIndexStep > lines_) {
+            off_t at = index_.offsets[slot];
+            if (::lseek(fd_, at, SEEK_SET) == at) {
+                bufferOffset_ = at;
+                begin_ = end_ = 0;
+                eof_ = false;
+                lines_ = slot * kIndexStep;
+            }
+        }
+    }
+    std::string_view line;
+    while (lines_ < count) {
+        if (!NextRaw(line))
+            return false;
+    }
+    return true;
+}
+
+bool TOutputFile::ReadLine(std::string_view& line) {
+    if (fd_ < 0 || !NextRaw(line))
+        return false;
+    bool plain = true;
+    for (char c : line) {
+        if (c == '\0' || static_cast<unsigned char>(c) >= 0x80) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return true;
+    std::string bytes(line);
+    for (char& c : bytes) {
+        if (c == '\0')
+            c = '?';
+    }
+    decoded_ = DecodeText(bytes);
+    line = decoded_;
+    return true;
+}
+
+} // namespace tervan
