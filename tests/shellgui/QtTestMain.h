@@ -4,13 +4,9 @@
 
 namespace tervan::test {
 
-// The one QApplication of a GUI test program, made on first use.
+// The QApplication that the test program's main makes before any test runs.
 inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "shellgui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
 } // namespace tervan::test
