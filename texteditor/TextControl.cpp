@@ -16,7 +16,7 @@ TTextControl::TTextControl(QWidget* parent) : QPlainTextEdit(parent) {
     setMouseTracking(true);
 }
 
-void TTextControl::SetText(const std::string& text) {
+void TTextControl::SetText(std::string_view text) {
     setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     document()->setModified(false);
     QTextCursor start(document());

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tervan {
 
@@ -32,7 +33,7 @@ public:
 
     // Replaces the whole text (UTF-8, "\n" between lines): no undo step, the
     // modified flag cleared, the caret at the start.
-    void SetText(const std::string& text);
+    void SetText(std::string_view text);
     // The whole text as UTF-8 with "\n" between lines, exactly as typed.
     std::string Text() const;
 

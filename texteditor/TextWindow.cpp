@@ -119,13 +119,15 @@ QString TTextWindow::Caption(const QString& frameTitle, const std::optional<std:
 bool TTextWindow::ReadFile() {
     if (!fileName_)
         return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     TTextFileContent content;
-    if (const int code = ReadTextFile(*fileName_, content); code != 0) {
-        editor_->SetText("");
+    const int code = ReadTextFile(*fileName_, content);
+    editor_->SetText(code == 0 ? std::string_view(content.Text) : std::string_view());
+    QApplication::restoreOverrideCursor();
+    if (code != 0) {
         ShowIoError(code);
         return false;
     }
-    editor_->SetText(content.Text);
     lineEnd_ = content.LineEnd;
     isNewFile_ = false;
     return true;

@@ -1,10 +1,15 @@
 #include "texteditor/TextControl.h"
 #include "texteditor/TextFile.h"
 #include "texteditor/TextSearch.h"
+#include "texteditor/TextWindow.h"
+
+#include "shell/gui/DivuzFrame.h"
+#include "shell/gui/LogoClient.h"
 
 #include "platform/MessageService.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -38,70 +44,113 @@ std::string WriteTemp(const std::string& name, const std::string& bytes) {
     return path;
 }
 
-// Reading a 5 MB netlist and putting it into a shown text control, up to
-// the first paint.
+// The frame the windows open in, made once.
+TDivuzFrame& Frame() {
+    static TDivuzFrame* frame = [] {
+        RegisterTextWindows();
+        auto* f = new TDivuzFrame;
+        f->resize(1000, 750);
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }();
+    return *frame;
+}
+
+TTextWindow* OpenInFrame(const std::string& path) {
+    Frame().OpenFileByName(path);
+    QApplication::processEvents();
+    QMdiSubWindow* sub = Frame().ActiveSubWindow();
+    return sub ? qobject_cast<TTextWindow*>(sub->widget()) : nullptr;
+}
+
+void CloseAll() {
+    for (QMdiSubWindow* sub : Frame().Client()->subWindowList())
+        delete sub;
+    QApplication::processEvents();
+}
+
+// Opening a 5 MB netlist in a text window of the frame: reading, decoding,
+// filling the control, up to the first paint.
 void BM_Open5MbNetlist(benchmark::State& state) {
     const std::string path = WriteTemp("tervan-bench-5mb.inp", MakeNetlist(5 << 20));
     for (auto _ : state) {
-        TTextControl control;
-        control.resize(800, 600);
-        control.show();
-        TTextFileContent content;
-        if (ReadTextFile(path, content) != 0)
+        TTextWindow* window = OpenInFrame(path);
+        if (!window || window->IsNewFile())
             state.SkipWithError("cannot read");
-        control.SetText(content.Text);
-        QApplication::processEvents();
-        control.verticalScrollBar()->setValue(control.verticalScrollBar()->maximum());
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(control.document()->blockCount());
+        state.PauseTiming();
+        CloseAll();
+        state.ResumeTiming();
     }
     std::remove(path.c_str());
 }
 BENCHMARK(BM_Open5MbNetlist)->Unit(benchmark::kMillisecond);
 
 // Replace all, without prompting, of 10,000 occurrences spread over a 5 MB
-// netlist.
+// netlist in a text window of the frame, up to the next paint.
 void BM_ReplaceAll10000(benchmark::State& state) {
-    std::string text = MakeNetlist(5 << 20);
-    TTextFileContent content = SplitLineEnds(text);
+    const std::string text = MakeNetlist(5 << 20);
     // Mark 10,000 lines spread over the whole text.
-    std::size_t lines =
-        static_cast<std::size_t>(std::count(content.Text.begin(), content.Text.end(), '\n'));
-    std::size_t every = lines / 10000;
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    const std::size_t every = lines / 10000;
     std::string marked;
-    marked.reserve(content.Text.size() + 10000 * 8);
     std::size_t line = 0;
     int marks = 0;
-    for (std::size_t i = 0; i < content.Text.size(); ++i) {
-        marked.push_back(content.Text[i]);
-        if (content.Text[i] == '\n' && ++line % every == 0 && marks < 10000) {
-            marked += "* TODO\n";
+    for (char c : text) {
+        marked.push_back(c);
+        if (c == '\n' && ++line % every == 0 && marks < 10000) {
+            marked += "* TODO\r\n";
             ++marks;
         }
     }
-    TSearchRec rec;
-    rec.SearchText = "todo";
-    rec.ReplaceText = "done";
-    rec.ReplaceAll = true;
-    rec.IsReplace = true;
+    const std::string path = WriteTemp("tervan-bench-todo.inp", marked);
     for (auto _ : state) {
         state.PauseTiming();
-        TTextControl control;
-        control.resize(800, 600);
-        control.show();
-        control.SetText(marked);
-        QApplication::processEvents();
+        TTextWindow* window = OpenInFrame(path);
+        if (!window) {
+            state.SkipWithError("cannot read");
+            break;
+        }
+        TSearchRec& rec = window->SearchRec();
+        rec.SearchText = "todo";
+        rec.ReplaceText = "done";
+        rec.ReplaceAll = true;
+        rec.IsReplace = true;
         state.ResumeTiming();
-        DoSearch(control, rec);
+        window->DoSearch();
         QApplication::processEvents();
         state.PauseTiming();
-        if (control.Text().find("TODO") != std::string::npos)
+        if (window->Editor()->Text().find("TODO") != std::string::npos)
             state.SkipWithError("not all replaced");
+        window->Editor()->SetModified(false);
+        CloseAll();
         state.ResumeTiming();
     }
     state.counters["occurrences"] = marks;
+    std::remove(path.c_str());
 }
 BENCHMARK(BM_ReplaceAll10000)->Unit(benchmark::kMillisecond);
+
+// Scrolling through a 5 MB text: a jump to each tenth of it and a page
+// down there, each painted.
+void BM_Scroll5MbText(benchmark::State& state) {
+    TTextControl control;
+    control.resize(800, 600);
+    control.show();
+    control.SetText(SplitLineEnds(MakeNetlist(5 << 20)).Text);
+    QApplication::processEvents();
+    QScrollBar* bar = control.verticalScrollBar();
+    for (auto _ : state) {
+        for (int tenth = 0; tenth <= 10; ++tenth) {
+            bar->setValue(bar->maximum() / 10 * tenth);
+            control.viewport()->repaint();
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            control.viewport()->repaint();
+        }
+    }
+    state.counters["paints"] = 22;
+}
+BENCHMARK(BM_Scroll5MbText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -24,7 +24,9 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextCursor>
 
 #include <filesystem>
@@ -372,6 +374,85 @@ TEST_F(TextWindowTest, SearchAndReplaceDialogs) {
     ASSERT_EQ(replaces.size(), 1u);
     EXPECT_TRUE(FindControl<QLineEdit>(replaces[0], TReplaceDialog::idSearchFor)->text().isEmpty());
     EXPECT_FALSE(FindControl<QCheckBox>(replaces[0], TReplaceDialog::idAll)->isChecked());
+
+    // A window that goes ends its dialogs.
+    w->Editor()->SetModified(false);
+    CloseWindow(w);
+    EXPECT_TRUE(Dialogs<TReplaceDialog>().empty());
+}
+
+TEST_F(TextWindowTest, MouseHints) {
+    TTextWindow* w = Open(dir.Write("a.inp", "abc\ndef\n"));
+    ASSERT_NE(w, nullptr);
+    Place(w, 5);
+    ASSERT_EQ(frame->TopBar()->PositionText(), "(1,2)");
+    const auto move = [](QWidget* target) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), target->mapToGlobal(QPointF(3, 3)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    };
+    struct Case {
+        QWidget* target;
+        std::uint16_t hint;
+    };
+    const Case cases[] = {
+        {w->Editor()->verticalScrollBar(), 20},
+        {w->Editor()->viewport(), 1},
+        {w->Editor()->horizontalScrollBar(), 9},
+        {w, 1},
+    };
+    for (const Case& c : cases) {
+        frame->HintBar()->SetHint(48);
+        move(c.target);
+        EXPECT_EQ(frame->HintBar()->HintNumber(), c.hint) << c.target->metaObject()->className();
+    }
+    // A mouse move over the text of the active window shows (0,0).
+    EXPECT_EQ(frame->TopBar()->PositionText(), "(0,0)");
+
+    w->Command(24326);
+    auto searches = Dialogs<TSearchDialog>();
+    ASSERT_EQ(searches.size(), 1u);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(FindControl<QPushButton>(searches[0], TSearchDialog::idSearch),
+                                &enter);
+    EXPECT_EQ(frame->HintBar()->HintNumber(), TSearchDialog::SearchButtonHint);
+}
+
+TEST_F(TextWindowTest, AutoFocusActivatesWindowUnderMouse) {
+    const bool saved = Settings.AutoFocus;
+    Settings.AutoFocus = true;
+    TTextWindow* first = Open(dir.Write("a.inp", "a"));
+    TTextWindow* second = Open(dir.Write("b.inp", "b"));
+    ASSERT_EQ(Current(), second);
+    QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(first->Editor()->viewport(), &e);
+    EXPECT_EQ(Current(), first);
+    EXPECT_EQ(frame->TopBar()->Line2(), QString::fromStdString(dir.File("a.inp")));
+    Settings.AutoFocus = saved;
+}
+
+TEST_F(TextWindowTest, StartSimulationRunsOnlyOnSavedFile) {
+    std::vector<std::string> runs;
+    TextWindowSimulation() = [&runs](TTextWindow&, const std::string& file) {
+        runs.push_back(file);
+    };
+    const std::string path = dir.Write("run.inp", "R1 1 0 1K\n");
+    TTextWindow* titled = Open(path);
+    Type(titled, "* ");
+    titled->Command(301);
+    EXPECT_EQ(runs, std::vector<std::string>{path});
+    EXPECT_EQ(test::TempDir::Read(path), "* R1 1 0 1K\n");
+
+    // An untitled text waits for its Save As dialog: no run yet.
+    TTextWindow* untitled = NewUntitled();
+    Type(untitled, "R1 1 0 1K\n");
+    untitled->Command(301);
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(untitled->OpenDialogs() & TTextWindow::dlgSaveAs);
+    for (TFileDialog* d : Dialogs<TFileDialog>())
+        d->Cancel();
+    TextWindowSimulation() = nullptr;
 }
 
 TEST_F(TextWindowTest, OutputFilesOpenAsTextWithoutGraphWindow) {
