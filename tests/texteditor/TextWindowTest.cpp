@@ -121,6 +121,21 @@ TEST_F(TextWindowTest, CaretPositionIsColumnAndLine) {
     EXPECT_EQ(frame->TopBar()->PositionText(), "(2,2)");
 }
 
+TEST_F(TextWindowTest, CaretLineBeyondBarRangeShowsLargest) {
+    TTextWindow* w = Open(dir.Write("long.inp", std::string(40000, '\n')));
+    ASSERT_NE(w, nullptr);
+    w->Editor()->moveCursor(QTextCursor::End);
+    EXPECT_EQ(frame->TopBar()->PositionText(), "(0,32767)");
+}
+
+TEST(TextWindowCaptionTest, FrameTitleIsCutPathIsNot) {
+    const std::string path = "/home/someone/projects/filters/lowpass-second-order.inp";
+    EXPECT_EQ(TTextWindow::Caption("Tervan", path), QString::fromStdString("Tervan - " + path));
+    EXPECT_EQ(TTextWindow::Caption(QString(45, 'T'), std::nullopt),
+              QString(40, 'T') + " - (Untitled)");
+    EXPECT_EQ(TTextWindow::Caption("", std::nullopt), "(Untitled)");
+}
+
 TEST_F(TextWindowTest, FocusShowsTextWindowStateInBarsAndMenus) {
     const std::string path = dir.Write("a.inp", "x\n");
     TTextWindow* w = Open(path);
