@@ -10,10 +10,13 @@ TTextControl::TTextControl(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(QStringLiteral("Editor"));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // Tab moves through the text, as in the original control it inserts a tab.
-    setTabChangesFocus(false);
     viewport()->setMouseTracking(true);
     setMouseTracking(true);
+    // A found text stays marked while the Search dialog has the focus.
+    QPalette colours = palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setBrush(QPalette::Inactive, role, colours.brush(QPalette::Active, role));
+    setPalette(colours);
 }
 
 void TTextControl::SetText(std::string_view text) {
