@@ -1,0 +1,265 @@
+// divuz-ngspice INPUT-FILE OUTPUT-FILE
+//
+// Tervan starts its simulator as "SIMULATOR input-file output-file" and reads
+// the tables of the output file. This program makes ngspice fit that:
+//  1. It reads the netlist (never changing it) and translates it (see
+//     NgspiceTranslation.h): the .PRINT lines become a .control block that
+//     computes every item with its classic meaning and writes one data file
+//     per .PRINT and analysis.
+//  2. It runs "ngspice -b -o LOG NETLIST" on the translated copy in a private
+//     temporary directory, started with an argument list (no shell) and with
+//     the input file's directory as working directory, so relative .INCLUDE
+//     and .LIB paths resolve as they would for the user's file.
+//  3. It writes the output file: every table under its classic titles
+//     ("****     AC ANALYSIS", then FREQ  V(2)  VDB(2) ...), then the heading
+//     "****     SIMULATOR MESSAGES" and everything ngspice said.
+// Exit status 0 when every table was written; 1, with a one-line reason on
+// stderr, when ngspice reported an error or a table is missing (the output
+// file is written all the same, so the messages can be read); 2 for a usage
+// error. SIGINT, SIGTERM and SIGHUP are passed on to ngspice.
+
+#include "platform/AtomicFile.h"
+#include "platform/Environment.h"
+#include "simulation/adapter/NgspiceTranslation.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace tervan::adapter {
+
+namespace {
+
+volatile pid_t gChild = 0;
+
+void ForwardSignal(int sig) {
+    if (gChild > 0)
+        kill(gChild, sig);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes, int& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err = errno != 0 ? errno : ENOENT;
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    err = 0;
+    return !in.bad();
+}
+
+std::string ReadOrEmpty(const std::string& path) {
+    std::string bytes;
+    int err = 0;
+    ReadFile(path, bytes, err);
+    return bytes;
+}
+
+// A private directory for the translated netlist, the log and the tables,
+// removed with everything in it at the end. Its path stands in ngspice
+// commands, so it must consist of plain characters.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::string base = AbsolutePath(TempDirectory("/tmp"));
+        if (base.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                   "0123456789/._+-") != std::string::npos ||
+            !IsDirectory(base))
+            base = "/tmp";
+        std::string name = JoinPath(base, "divuz-ngspice-XXXXXX");
+        std::vector<char> buf(name.begin(), name.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data()) != nullptr)
+            path_ = buf.data();
+        else
+            error_ = errno;
+    }
+    ~ScratchDirectory() {
+        if (!path_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(path_, ec);
+        }
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::string& Path() const { return path_; }
+    int Error() const { return error_; }
+
+private:
+    std::string path_;
+    int error_ = 0;
+};
+
+struct RunResult {
+    std::string failure; // why ngspice could not run or did not end normally
+    int exitStatus = 0;
+};
+
+RunResult RunNgspice(const std::string& netlist, const std::string& log, const std::string& console,
+                     const std::string& workDir) {
+    RunResult result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    std::vector<std::string> args = {"ngspice", "-b", "-o", log, netlist};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    struct sigaction forward {};
+    forward.sa_handler = ForwardSignal;
+    sigemptyset(&forward.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(sig, &forward, nullptr);
+
+    pid_t pid = 0;
+    int err = posix_spawnp(&pid, "ngspice", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) {
+        result.failure = std::string("cannot start ngspice: ") + std::strerror(err);
+        return result;
+    }
+    gChild = pid;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            result.failure = std::string("lost ngspice: ") + std::strerror(errno);
+            gChild = 0;
+            return result;
+        }
+    }
+    gChild = 0;
+    if (WIFSIGNALED(status))
+        result.failure = std::string("ngspice ended by signal ") +
+                         std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) +
+                         ")";
+    else
+        result.exitStatus = WEXITSTATUS(status);
+    return result;
+}
+
+// ngspice's console output without its banner: what it printed besides the
+// log (a crash message, for one).
+std::string ConsoleMessages(const std::string& console) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < console.size()) {
+        std::size_t nl = console.find('\n', start);
+        std::string line = console.substr(start, nl == std::string::npos ? nl : nl - start);
+        start = nl == std::string::npos ? console.size() : nl + 1;
+        if (line.empty() || line.starts_with("**") || line == "Batch mode" ||
+            line.starts_with("Comments and warnings go to log-file"))
+            continue;
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return AbsolutePath(a) == AbsolutePath(b);
+}
+
+std::string Directory(const std::string& path) {
+    std::string abs = AbsolutePath(path);
+    std::size_t slash = abs.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : abs.substr(0, slash);
+}
+
+int Fail(const std::string& reason, int status) {
+    std::fprintf(stderr, "divuz-ngspice: %s\n", reason.c_str());
+    return status;
+}
+
+int Run(const std::string& input, const std::string& output) {
+    if (SameFile(input, output))
+        return Fail("the output file is the input file", 2);
+
+    std::string messages;
+    std::string tables;
+    std::string reason;
+    auto note = [&](const std::string& text) {
+        messages += "divuz-ngspice: " + text + "\n";
+        if (reason.empty())
+            reason = text;
+    };
+
+    std::string netlist;
+    int err = 0;
+    ScratchDirectory scratch;
+    if (!ReadFile(input, netlist, err)) {
+        note("cannot read " + input + ": " + std::strerror(err));
+    } else if (scratch.Path().empty()) {
+        note(std::string("cannot create a temporary directory: ") + std::strerror(scratch.Error()));
+    } else {
+        TTranslation t = TranslateNetlist(netlist, scratch.Path());
+        const std::string translated = scratch.Path() + "/netlist.cir";
+        const std::string log = scratch.Path() + "/ngspice.log";
+        const std::string console = scratch.Path() + "/console.txt";
+        if (!WriteFileAtomically(translated, t.netlist, &err)) {
+            note("cannot write the translated netlist: " + std::string(std::strerror(err)));
+        } else {
+            RunResult run = RunNgspice(translated, log, console, Directory(input));
+            messages += ReadOrEmpty(log);
+            messages += ConsoleMessages(ReadOrEmpty(console));
+            if (!run.failure.empty())
+                note(run.failure);
+            if (std::string error = FirstError(messages); !error.empty() && reason.empty())
+                reason = "ngspice: " + error;
+            for (const std::string& problem : t.problems)
+                note(problem);
+            for (const TPrintTable& table : t.tables) {
+                std::string why;
+                if (!FormatTable(table, ReadOrEmpty(table.dataFile), tables, why))
+                    note(why);
+            }
+            if (run.failure.empty() && run.exitStatus != 0 && reason.empty())
+                reason = "ngspice ended with status " + std::to_string(run.exitStatus);
+            if (tables.empty() && reason.empty())
+                note("no table was written: the netlist has no .PRINT line");
+        }
+    }
+
+    std::string text = tables + "****     SIMULATOR MESSAGES\n\n" + messages;
+    if (!WriteFileAtomically(output, text, &err))
+        return Fail("cannot write " + output + ": " + std::strerror(err), 1);
+    return reason.empty() ? 0 : Fail(reason, 1);
+}
+
+} // namespace
+
+} // namespace tervan::adapter
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: divuz-ngspice INPUT-FILE OUTPUT-FILE\n");
+        return 2;
+    }
+    try {
+        return tervan::adapter::Run(argv[1], argv[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "divuz-ngspice: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tervan::test {
+
+struct ProcessResult {
+    int exitCode = -1; // -1 when it could not be started or ended by a signal
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with arguments (no shell), optionally in another working
+// directory and with extra environment entries ("NAME=value"), and collects
+// its exit code and both output streams.
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& workDir = {},
+                         const std::vector<std::string>& extraEnv = {});
+
+// A program built next to the tests (the built program directory).
+std::string BuiltProgram(const std::string& name);
+
+} // namespace tervan::test
