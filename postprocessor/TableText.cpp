@@ -1,0 +1,44 @@
+#include "postprocessor/TableText.h"
+
+#include <cstdio>
+
+namespace tervan {
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+    std::string q = "\"";
+    for (char c : text) {
+        if (c == '"')
+            q += '"';
+        q += c;
+    }
+    return q + "\"";
+}
+
+} // namespace
+
+std::string TableText(const TGraphData& data, TTableFormat format) {
+    const char separator = format == TTableFormat::Csv ? ',' : '\t';
+    std::string text;
+    for (std::size_t k = 0; k < data.Titles.size(); ++k) {
+        if (k != 0)
+            text += separator;
+        text += format == TTableFormat::Csv ? Quoted(data.Titles[k]) : data.Titles[k];
+    }
+    text += '\n';
+    char buf[64];
+    for (const TRealCollection& row : data.Rows) {
+        for (std::size_t k = 0; k <= data.GraphCount; ++k) {
+            if (k != 0)
+                text += separator;
+            // The C locale: tervan-cli never sets another one.
+            int n = std::snprintf(buf, sizeof buf, "%.15Lg", k == 0 ? row.X() : row.Y(k));
+            text.append(buf, static_cast<std::size_t>(n));
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+} // namespace tervan
