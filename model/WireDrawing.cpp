@@ -48,7 +48,9 @@ void TWireDrawing::Follow(TDrawDevice& device, const TRect& clip, TPoint& point,
     if (!current_)
         return;
     TDesign::TBatch batch(design_);
-    design_.FindConnectionAt(point, tolerance);
+    // The wire's own corner is no place to snap to: the end could never
+    // come near it.
+    design_.FindConnectionAt(point, tolerance, Corner());
     int dx = point.X - lastPoint.X;
     int dy = point.Y - lastPoint.Y;
     current_->GetBounds(repaint);

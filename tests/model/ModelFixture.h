@@ -160,15 +160,30 @@ protected:
         design.DeselectAll(device, kClip);
         TWireDrawing wire(design);
         ASSERT_TRUE(wire.Start(device, kClip, a, firstMove, 2 * kTolerance));
-        if (end != firstMove) {
-            TRect repaint{};
-            TPoint p = end;
-            wire.Follow(device, kClip, p, firstMove, 2 * kTolerance, repaint);
-            end = p;
-        }
-        wire.Finish(device, kClip, end, 2 * kTolerance);
+        TRect repaint{};
+        TPoint p = end; // snapped by the move
+        wire.Follow(device, kClip, p, firstMove, 2 * kTolerance, repaint);
+        wire.Finish(device, kClip, p, 2 * kTolerance);
         ExpectValid({.SelectedCount = false});
         design.DeselectAll(device, kClip);
+    }
+
+    // The wire gesture on another design.
+    void DrawWireIn(TDesign& other, TPoint a, TPoint b) {
+        TWireDrawing wire(other);
+        ASSERT_TRUE(wire.Start(device, kClip, a, b, 2 * kTolerance));
+        wire.Finish(device, kClip, b, 2 * kTolerance);
+        other.DeselectAll(device, kClip);
+    }
+
+    // Fills Objects up to the list limit with unselected wires between two
+    // nodes of their own.
+    void FillObjects() {
+        TNode* a = TNode::Create(design, {5000, 5000}, design.TakeNextNode());
+        TNode* b = TNode::Create(design, {5000, 5010}, a->Number);
+        while (design.Objects.size() < MaxCollectionItems)
+            TWire::Create(design, a->Number, 90, a, b)->State = osNormal;
+        boxes.Clear();
     }
 
     void Select(std::initializer_list<TSchematicObject*> objects) {

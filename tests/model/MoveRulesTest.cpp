@@ -268,16 +268,7 @@ TEST_F(MoveRulesTest, FullListsRefuseAStepThatMayNeedBends) {
     DrawWire({0, 20}, {0, 60});
     Place(kResistor, {0, 80});
     Select({r});
-    // Fill Objects up to the limit with unconnected nodes' neighbours: plain
-    // wires between two fresh nodes.
-    while (design.Objects.size() < MaxCollectionItems) {
-        TNode* a = TNode::Create(design, {1000, 1000}, design.TakeNextNode());
-        TNode* b = TNode::Create(design, {1000, 1010}, a->Number);
-        if (!a || !b)
-            break;
-        TWire::Create(design, a->Number, 90, a, b)->State = osNormal;
-    }
-    boxes.Clear();
+    FillObjects();
     TRect area{};
     EXPECT_FALSE(design.MoveSelection(device, kClip, 10, 0, area));
     EXPECT_EQ(r->Position, (TPoint{0, 0}));
