@@ -1,4 +1,5 @@
 #include "model/DesignCheck.h"
+#include "platform/Environment.h"
 #include "simulation/DesignDocument.h"
 #include "simulation/NetlistConverter.h"
 #include "simulation/examples/ExampleDesigns.h"
@@ -99,6 +100,16 @@ TEST_F(ExamplesTest, EachExampleNetlistsAndSimulates) {
         EXPECT_THAT(output, HasSubstr("No. of Data Rows")) << e.file;
         EXPECT_THAT(output, HasSubstr(e.column)) << e.file;
         EXPECT_THAT(output, ::testing::Not(HasSubstr("rror"))) << e.file << "\n" << output;
+
+        // The program's own simulator: the adapter over ngspice.
+        const std::string adapter = test::ProgramDir() + "/divuz-ngspice";
+        if (IsRegularFile(adapter)) {
+            const std::string out = ReplaceExtension(*netlist, "OUT");
+            EXPECT_EQ(test::RunProgram({adapter, *netlist, out}, dir.File("adapter.log")), 0)
+                << e.file << "\n"
+                << test::TempDir::Read(dir.File("adapter.log"));
+            EXPECT_THAT(test::TempDir::Read(out), HasSubstr(" ANALYSIS")) << e.file;
+        }
     }
     EXPECT_TRUE(boxes.boxes.empty());
 }
