@@ -1,11 +1,13 @@
 // tervan: the desktop program.
 
+#include "editor/EditorWindows.h"
 #include "shell/gui/DivuzApplication.h"
 #include "shell/gui/DivuzFrame.h"
 #include "texteditor/TextWindow.h"
 
 int main(int argc, char** argv) {
-    tervan::SetMainWindowFactory(tervan::CreateDivuzFrame);
+    tervan::RegisterEditorWindows();
     tervan::RegisterTextWindows();
+    tervan::SetMainWindowFactory(tervan::CreateDivuzFrame);
     return tervan::RunTervan(argc, argv);
 }

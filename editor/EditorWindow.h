@@ -1,0 +1,180 @@
+#pragma once
+
+#include "editor/EditState.h"
+#include "editor/ImageDevice.h"
+#include "editor/StatusLines.h"
+#include "editor/ViewMapping.h"
+#include "model/ViewHooks.h"
+#include "shell/gui/ChildWindow.h"
+#include "shell/gui/DialogOwner.h"
+#include "simulation/DesignDocument.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+class QMdiSubWindow;
+
+namespace tervan {
+
+class TDivuzFrame;
+
+// The schematic editor window: the MDI child that shows one design. It owns
+// the design with its view and analysis settings, maps logical design units
+// (y up) to the client area at its zoom and scroll position, and paints the
+// design into a backing image of the client area that its paint event only
+// copies to the screen. Painting is incremental: a changed area becomes a
+// pending rectangle, and timer 1 draws DrawPriority objects per tick, the
+// objects first and the nodes last; a new request while painting merges its
+// rectangle and restarts.
+class TEditorWindow : public QAbstractScrollArea,
+                      public TChildWindow,
+                      public TDialogOwner,
+                      public TViewHooks {
+    Q_OBJECT
+public:
+    // PaintFlags bits.
+    static constexpr std::uint16_t pfTimer = 1;
+    static constexpr std::uint16_t pfObjects = 8;
+    static constexpr std::uint16_t pfNodes = 16;
+    static constexpr int PaintTimerId = 1;
+
+    // New: an empty design named after the frame's running number.
+    TEditorWindow(TDivuzFrame* frame, int newNumber);
+    // Open: the design read from the stream. The window is usable only when
+    // LoadStatus() is 0; otherwise the reader's box has been shown and the
+    // window is to be discarded unseen.
+    TEditorWindow(TDivuzFrame* frame, std::istream& stream, const std::string& fileName);
+    ~TEditorWindow() override;
+
+    int LoadStatus() const { return loadStatus_; }
+
+    TDesign& Design() { return document_.Design; }
+    const TDesign& Design() const { return document_.Design; }
+    TAnalysisSettings& Analyses() { return document_.Analyses; }
+    TEditState& EditState() { return editState_; }
+
+    std::uint16_t Zoom() const { return document_.View.Zoom; }
+    bool Modified() const { return modified_; }
+    void SetModified(bool modified);
+    const std::string& StatusLine1() const { return status_.Line1; }
+    const std::string& StatusLine2() const { return status_.Line2; }
+    std::uint16_t PaintFlags() const { return paintFlags_; }
+    const TRect& PaintRect() const { return paintRect_; }
+    std::uint16_t PaintIndex() const { return paintIndex_; }
+    std::uint16_t OpenDialogs() const { return openDialogs_; }
+
+    // The scroller: position, range, line and page steps in pixels.
+    std::int32_t XPos() const;
+    std::int32_t YPos() const;
+    std::int32_t XRange() const;
+    std::int32_t YRange() const;
+    int XLine() const;
+    int YLine() const;
+    int XPage() const;
+    int YPage() const;
+    void ScrollTo(std::int32_t x, std::int32_t y);
+    // While a button is held: scrolls when the point (client coordinates) is
+    // outside the client area.
+    void AutoScroll(QPoint point);
+
+    // The mapping of the current zoom and scroll position.
+    TViewMapping SetupMapping() const;
+    int PickTolerance() const { return SetupMapping().PickTolerance(); }
+    void UpdateScrollRange();
+
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomAll();
+    void SetZoom(std::uint16_t zoom);
+
+    // The platform side of painting: a device area of the client becomes part
+    // of the pending rectangle (with erasing it is first filled white), which
+    // the paint message hands to the painter.
+    void Invalidate(const QRect& area, bool erase);
+    void InvalidateAll(bool erase);
+    // The paint message: the pending rectangle goes to Paint.
+    void ProcessPendingPaint();
+    void Paint(const QRect& update);
+    void StartIncrementalPaint(TRect area);
+    void PaintNextBatch();
+    const QImage& BackingImage() const { return image_; }
+
+    // The rubber band from the edit state's Anchor to a corner.
+    void DrawBand(TPoint corner);
+    void EraseBand(TPoint corner);
+
+    void UpdateCaption();
+    void ShowStatus();
+    void SetMode(TEditMode mode);
+    void UpdateSaveItem();
+    void UpdateEditItems();
+    void UpdateAnalysisChecks();
+
+    bool IsActiveChild() const;
+    QMdiSubWindow* SubWindow() const;
+
+    // TChildWindow
+    TMenuKind MenuKind() const override { return mkEditor; }
+    void Command(std::uint16_t id) override;
+    void GainFocus() override;
+    void LoseFocus() override;
+
+    // TDialogOwner
+    void DlgClosed(std::uint16_t code, const std::any& result) override;
+
+    // TViewHooks
+    TDrawDevice& Device() override;
+    void RepaintRect(const TRect& rect) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void InitialiseView();
+    void SetUpWindow();
+    void StopPainter();
+    void ResizeImage(QSize size);
+    void MouseMoved(QPoint position);
+    void ZoomChanged();
+    void SchedulePaint();
+
+    QPointer<TDivuzFrame> frame_;
+    int loadStatus_ = 0;
+    TEditState editState_;
+    bool modified_ = false;
+    TStatusLines status_;
+    std::uint16_t paintFlags_ = 0;
+    TRect paintRect_;
+    std::uint16_t paintIndex_ = 0;
+    std::uint16_t openDialogs_ = 0;
+    QBasicTimer paintTimer_;
+    QTimer autoScrollTimer_;
+    bool setUp_ = false;
+    bool paintScheduled_ = false;
+    QRect pending_;  // device area waiting for the paint message
+    QRect heldBack_; // device area asked for while busy
+    QImage image_;
+    TViewMapping mapping_;
+    TImageDevice device_{image_, mapping_};
+    // Last, so the design goes first when the window is destroyed.
+    TDesignDocument document_;
+};
+
+// The noname file name of the n-th new design: ProgramDir + "noname" + the
+// number (two digits at least) + ".gef".
+std::string NewDesignName(const std::string& programDir, int number);
+
+} // namespace tervan

@@ -1,0 +1,131 @@
+#include "editor/ImageDevice.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace tervan {
+
+namespace {
+
+QColor ToQColor(TColor c) {
+    return QColor(c.R, c.G, c.B);
+}
+
+// The direction of a logical vector (y up) in degrees, counter-clockwise.
+double Direction(TVector32 v) {
+    return std::atan2(static_cast<double>(v.Y), static_cast<double>(v.X)) * 180 / std::numbers::pi;
+}
+
+} // namespace
+
+TImageDevice::~TImageDevice() {
+    painter_.reset();
+}
+
+void TImageDevice::Begin() {
+    ++depth_;
+    Painter();
+}
+
+void TImageDevice::End() {
+    if (depth_ > 0 && --depth_ == 0)
+        painter_.reset();
+}
+
+QPainter& TImageDevice::Painter() {
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(&image_);
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+    }
+    QPen pen(pen_);
+    pen.setWidth(std::max(1, penWidth_));
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_->setPen(penNull_ ? QPen(Qt::NoPen) : pen);
+    painter_->setBrush(brush_ ? QBrush(*brush_) : QBrush(Qt::NoBrush));
+    return *painter_;
+}
+
+void TImageDevice::Touch(const QRect& r) {
+    const int margin = std::max(1, penWidth_) + 1;
+    drawn_ |= r.normalized().adjusted(-margin, -margin, margin, margin);
+}
+
+QRect TImageDevice::TakeDrawnArea() {
+    const QRect r = drawn_;
+    drawn_ = QRect();
+    return r;
+}
+
+void TImageDevice::SetPen(TColor colour, TPenStyle style, int width) {
+    pen_ = ToQColor(colour);
+    penNull_ = style == TPenStyle::Null;
+    penWidth_ = width;
+}
+
+void TImageDevice::SetBrush(std::optional<TColor> colour) {
+    if (colour)
+        brush_ = ToQColor(*colour);
+    else
+        brush_.reset();
+}
+
+void TImageDevice::Line(TPoint a, TPoint b) {
+    const QPoint da = mapping_.ToDevice(a), db = mapping_.ToDevice(b);
+    QPainter& p = Painter();
+    p.drawLine(da, db);
+    Touch(QRect(da, db));
+    if (depth_ == 0)
+        painter_.reset();
+}
+
+void TImageDevice::Polyline(std::span<const TPoint> points) {
+    if (points.empty())
+        return;
+    std::vector<QPoint> device;
+    device.reserve(points.size());
+    QRect area;
+    for (TPoint p : points) {
+        device.push_back(mapping_.ToDevice(p));
+        area |= QRect(device.back(), QSize(1, 1));
+    }
+    Painter().drawPolyline(device.data(), static_cast<int>(device.size()));
+    Touch(area);
+    if (depth_ == 0)
+        painter_.reset();
+}
+
+void TImageDevice::Ellipse(const TRect& box) {
+    const QRect r = mapping_.ToDevice(box);
+    Painter().drawEllipse(r);
+    Touch(r);
+    if (depth_ == 0)
+        painter_.reset();
+}
+
+void TImageDevice::Rectangle(const TRect& box) {
+    const QRect r = mapping_.ToDevice(box);
+    Painter().drawRect(QRect(r.topLeft(), r.size() - QSize(1, 1)));
+    Touch(r);
+    if (depth_ == 0)
+        painter_.reset();
+}
+
+void TImageDevice::Arc(TPoint centre, int radius, TVector32 start, TVector32 end) {
+    const QPoint c = mapping_.ToDevice(centre);
+    const std::int64_t z = mapping_.Zoom == 0 ? 100 : mapping_.Zoom;
+    const int r = static_cast<int>(RoundDiv(std::int64_t{radius} * z, 100));
+    const QRect box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    const double from = Direction(start);
+    double span = Direction(end) - from;
+    while (span <= 0)
+        span += 360;
+    Painter().drawArc(box, static_cast<int>(std::lround(from * 16)),
+                      static_cast<int>(std::lround(span * 16)));
+    Touch(box);
+    if (depth_ == 0)
+        painter_.reset();
+}
+
+} // namespace tervan
