@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string Trim(const std::string& s) {
     std::size_t b = 0;
@@ -25,7 +27,9 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The section name of a "[name]" line, or none.
 std::optional<std::string> SectionName(const std::string& line) {
@@ -65,9 +69,9 @@ std::string CleanValue(const std::string& raw) {
 } // namespace
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
 }
 
 ProfileFile ProfileFile::FromText(const std::string& text) {
@@ -99,33 +103,51 @@ ProfileFile ProfileFile::Load(const std::string& path) {
     return FromText(text);
 }
 
-std::size_t ProfileFile::FindSection(const std::string& section) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        auto name = SectionName(lines_[i].text);
-        if (name && EqualsNoCase(*name, section))
-            return i + 1;
-    }
-    return npos;
+namespace {
+std::string Lower(const std::string& s) {
+    std::string out(s);
+    for (char& c : out)
+        c = LowerAscii(c);
+    return out;
 }
+} // namespace
 
-std::size_t ProfileFile::FindKeyLine(std::size_t sectionBody, const std::string& key) const {
-    for (std::size_t i = sectionBody; i < lines_.size(); ++i) {
-        if (SectionName(lines_[i].text))
-            break;
+void ProfileFile::BuildIndex() const {
+    index_.sections.clear();
+    index_.keys.clear();
+    std::string current;
+    bool inFirstOccurrence = false;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (auto name = SectionName(lines_[i].text)) {
+            current = Lower(*name);
+            inFirstOccurrence = index_.sections.emplace(current, i + 1).second;
+            continue;
+        }
         std::string k;
         std::string v;
-        if (SplitKeyLine(lines_[i].text, k, v) && EqualsNoCase(k, key))
-            return i;
+        if (inFirstOccurrence && SplitKeyLine(lines_[i].text, k, v))
+            index_.keys.emplace(current + '\n' + Lower(k), i);
     }
-    return npos;
+    index_.valid = true;
+}
+
+std::size_t ProfileFile::FindSection(const std::string& section) const {
+    if (!index_.valid)
+        BuildIndex();
+    auto it = index_.sections.find(Lower(section));
+    return it == index_.sections.end() ? npos : it->second;
+}
+
+std::size_t ProfileFile::FindKeyLine(const std::string& section, const std::string& key) const {
+    if (!index_.valid)
+        BuildIndex();
+    auto it = index_.keys.find(Lower(section) + '\n' + Lower(key));
+    return it == index_.keys.end() ? npos : it->second;
 }
 
 std::optional<std::string> ProfileFile::Find(const std::string& section,
                                              const std::string& key) const {
-    std::size_t body = FindSection(section);
-    if (body == npos)
-        return std::nullopt;
-    std::size_t line = FindKeyLine(body, key);
+    std::size_t line = FindKeyLine(section, key);
     if (line == npos)
         return std::nullopt;
     std::string k;
@@ -135,8 +157,7 @@ std::optional<std::string> ProfileFile::Find(const std::string& section,
 }
 
 std::string ProfileFile::GetString(const std::string& section, const std::string& key,
-                                   const std::string& defaultValue,
-                                   std::size_t bufferSize) const {
+                                   const std::string& defaultValue, std::size_t bufferSize) const {
     std::string value = Find(section, key).value_or(defaultValue);
     if (bufferSize == 0)
         return {};
@@ -148,13 +169,14 @@ std::string ProfileFile::GetString(const std::string& section, const std::string
 void ProfileFile::SetString(const std::string& section, const std::string& key,
                             const std::string& value) {
     std::size_t body = FindSection(section);
+    std::size_t line = FindKeyLine(section, key);
+    index_.valid = false;
     if (body == npos) {
         lines_.push_back({"[" + section + "]"});
         lines_.push_back({key + "=" + value});
         finalLineEnd_ = true;
         return;
     }
-    std::size_t line = FindKeyLine(body, key);
     if (line != npos) {
         std::string& text = lines_[line].text;
         text = text.substr(0, text.find('=') + 1) + value;
@@ -182,7 +204,9 @@ std::string ProfileFile::Text() const {
     return out;
 }
 
-bool ProfileFile::Save(const std::string& path) const { return WriteFileAtomically(path, Text()); }
+bool ProfileFile::Save(const std::string& path) const {
+    return WriteFileAtomically(path, Text());
+}
 
 std::string GetProfileString(const std::string& path, const std::string& section,
                              const std::string& key, const std::string& defaultValue,
@@ -190,8 +214,8 @@ std::string GetProfileString(const std::string& path, const std::string& section
     return ProfileFile::Load(path).GetString(section, key, defaultValue, bufferSize);
 }
 
-bool WriteProfileString(const std::string& path, const std::string& section,
-                        const std::string& key, const std::string& value) {
+bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value) {
     ProfileFile p = ProfileFile::Load(path);
     p.SetString(section, key, value);
     return p.Save(path);

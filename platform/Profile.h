@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tervan {
@@ -49,17 +50,27 @@ private:
     std::string lineEnd_ = "\r\n";
     bool finalLineEnd_ = true;
 
+    // Lookups by lower-cased name, built on the first read and dropped by
+    // every change: the component library reads thousands of keys.
+    struct Index {
+        bool valid = false;
+        std::unordered_map<std::string, std::size_t> sections; // name -> first body line
+        std::unordered_map<std::string, std::size_t> keys;     // section '\n' key -> line
+    };
+    mutable Index index_;
+
+    void BuildIndex() const;
     // Index of the first line of the first matching section's body, or npos.
     std::size_t FindSection(const std::string& section) const;
-    std::size_t FindKeyLine(std::size_t sectionBody, const std::string& key) const;
+    std::size_t FindKeyLine(const std::string& section, const std::string& key) const;
 };
 
 // One-shot helpers over ProfileFile, reading the file on every call.
 std::string GetProfileString(const std::string& path, const std::string& section,
                              const std::string& key, const std::string& defaultValue,
                              std::size_t bufferSize);
-bool WriteProfileString(const std::string& path, const std::string& section,
-                        const std::string& key, const std::string& value);
+bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value);
 
 // Compares two texts without regard to ASCII case.
 bool EqualsNoCase(const std::string& a, const std::string& b);
