@@ -3,6 +3,7 @@
 #include "shell/gui/ControlId.h"
 #include "shell/gui/FileDialog.h"
 #include "shell/gui/HintBar.h"
+#include "shell/gui/HintDialog.h"
 #include "shell/gui/HintTable.h"
 #include "shell/gui/LogoClient.h"
 #include "shell/gui/MenuHints.h"
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStyle>
 
 namespace tervan::test {
@@ -294,6 +296,37 @@ TEST_F(FrameTest, LastChildGoneShowsTheNoChildState) {
     EXPECT_EQ(frame.SelectedMenu(), mkNoChild);
     EXPECT_EQ(frame.TopBar()->Zoom(), 0);
     EXPECT_FALSE(frame.HintBar()->Modified());
+}
+
+} // namespace
+} // namespace tervan::test
+
+namespace tervan::test {
+namespace {
+
+TEST_F(FrameTest, HintDialogReportsItselfAndItsButtons) {
+    TDivuzFrame& frame = Frame();
+    THintDialog dialog(&frame, "ABOUT", 28);
+    auto* ok = new QPushButton("OK", &dialog);
+    auto* cancel = new QPushButton("Cancel", &dialog);
+    auto* help = new QPushButton("Help", &dialog);
+    auto* other = new QLineEdit(&dialog);
+    SetControlId(ok, 1);
+    SetControlId(cancel, 2);
+    SetControlId(help, 998);
+    SetControlId(other, 105);
+    dialog.show();
+    THintBar& bar = *frame.HintBar();
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &move);
+    EXPECT_EQ(bar.HintNumber(), 28);
+    const std::pair<QWidget*, int> controls[] = {{ok, 31}, {cancel, 32}, {help, 33}, {other, 33}};
+    for (const auto& [control, hint] : controls) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(control, &enter);
+        EXPECT_EQ(bar.HintNumber(), hint) << ControlId(control); // other controls change nothing
+    }
 }
 
 } // namespace
