@@ -3,7 +3,6 @@
 #include "model/Design.h"
 #include "model/Wire.h"
 
-#include <deque>
 #include <vector>
 
 namespace tervan {
@@ -44,15 +43,6 @@ long long LengthSquared(const TWire* wire) {
     return dx * dx + dy * dy;
 }
 
-std::vector<TWire*> WiresAt(const TNode* node) {
-    std::vector<TWire*> wires;
-    for (TSchematicObject* object : node->Attached) {
-        if (object->Kind() == okWire)
-            wires.push_back(static_cast<TWire*>(object));
-    }
-    return wires;
-}
-
 } // namespace
 
 void TDesign::CleanUp() {
@@ -90,17 +80,31 @@ void TDesign::RemoveZeroWires() {
 
 void TDesign::ResolveOverlaps() {
     TBatch batch(*this);
-    std::deque<TNode*> work(Nodes.begin(), Nodes.end());
+    std::vector<TNode*> order(Nodes.begin(), Nodes.end());
+    std::vector<TNode*> recheck; // nodes that received a wire, looked at next
+    std::vector<TWire*> wires;
     // Every change shortens a wire along its own line; the budget only guards
     // against wires whose Angle disagrees with their ends.
     std::size_t budget = 4 * (Objects.size() + Nodes.size()) + 16;
-    while (!work.empty()) {
-        TNode* node = work.front();
-        work.pop_front();
+    std::size_t next = 0;
+    for (;;) {
+        TNode* node = nullptr;
+        if (!recheck.empty()) {
+            node = recheck.back();
+            recheck.pop_back();
+        } else if (next < order.size()) {
+            node = order[next++];
+        } else {
+            break;
+        }
         bool changed = true;
         while (changed && Nodes.Contains(node) && node->Attached.size() > 1) {
             changed = false;
-            std::vector<TWire*> wires = WiresAt(node);
+            wires.clear();
+            for (TSchematicObject* object : node->Attached) {
+                if (object->Kind() == okWire)
+                    wires.push_back(static_cast<TWire*>(object));
+            }
             for (std::size_t i = 0; i < wires.size() && !changed; ++i) {
                 for (std::size_t c = i + 1; c < wires.size() && !changed; ++c) {
                     TWire* wi = wires[i];
@@ -117,7 +121,7 @@ void TDesign::ResolveOverlaps() {
                         continue;
                     longer->ChangeConnect(node, far);
                     longer->RedimNoDC(far);
-                    work.push_front(far);
+                    recheck.push_back(far);
                     changed = true;
                     if (--budget == 0)
                         return;

@@ -10,6 +10,7 @@
 #include "platform/MessageService.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -155,7 +156,7 @@ bool TComponent::QuickReject(const TRect& r) const {
 }
 
 void TComponent::Draw(TDrawDevice& device, const TRect& clip) {
-    if (Owner->Closing || !Definition || QuickReject(clip))
+    if (device.IsNull() || Owner->Closing || !Definition || QuickReject(clip))
         return;
     device.SetPen(StateColour(State));
     device.SetBrush(std::nullopt);
@@ -197,9 +198,9 @@ bool TComponent::IntersectsRect(const TRect& r) const {
 bool TComponent::HitTest(TPoint point, int tolerance) const {
     if (!Definition)
         return false;
-    TRect box{};
-    GetBounds(box);
-    if (!PointInRect(point, box))
+    // Within the GetBounds box, borders included.
+    const int h = SymbolSize() / 2 + 1;
+    if (std::abs(point.X - Position.X) > h || std::abs(point.Y - Position.Y) > h)
         return false;
     const TSymbol& symbol = Definition->Symbol;
     for (TPoint pin : symbol.NodePoints) {

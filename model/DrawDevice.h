@@ -45,11 +45,14 @@ public:
     // The arc of the circle (centre, radius) running counter-clockwise from
     // the direction of start to the direction of end.
     virtual void Arc(TPoint centre, int radius, TVector32 start, TVector32 end) = 0;
+    // A device that draws nothing: objects skip their drawing work.
+    virtual bool IsNull() const { return false; }
 };
 
 // Draws nothing.
 class TNullDevice final : public TDrawDevice {
 public:
+    bool IsNull() const override { return true; }
     void SetPen(TColor, TPenStyle, int) override {}
     void SetBrush(std::optional<TColor>) override {}
     void Line(TPoint, TPoint) override {}

@@ -75,6 +75,22 @@ TPoint Offset(TPoint p, int dx, int dy) {
 }
 
 void RotateVector(TVector32& offset, int angle) {
+    // Quarter turns are exact; the real formula rounds to the same result.
+    switch (((angle % 360) + 360) % 360) {
+    case 0:
+        return;
+    case 90:
+        offset = {-offset.Y, offset.X};
+        return;
+    case 180:
+        offset = {-offset.X, -offset.Y};
+        return;
+    case 270:
+        offset = {offset.Y, -offset.X};
+        return;
+    default:
+        break;
+    }
     long double x = offset.X;
     long double y = offset.Y;
     long double r = std::sqrt(x * x + y * y);

@@ -48,26 +48,52 @@ bool TDesign::IsCompleteGroup() const {
                         [](const TNode* node) { return node->NodeState() == asMixed; });
 }
 
+// Only nodes with a selected attachment have anything to do in the node
+// pass (the rules reach the few others themselves), so the pass visits
+// those, in the same last-to-first order of Nodes: the step costs a scan of
+// Objects plus the work at the selection's own nodes.
 bool TDesign::MoveSelection(TDrawDevice& device, const TRect& clip, int dx, int dy, TRect& area) {
     TBatch batch(*this);
+    std::vector<TSchematicObject*> moving;
+    for (TSchematicObject* object : Objects) {
+        if (object->State == osSelected)
+            moving.push_back(object);
+    }
+    std::vector<TNode*> nodes;
+    ClearVisited();
+    auto consider = [&](TNode* node) {
+        if (node && !node->Visited()) {
+            node->SetVisited();
+            nodes.push_back(node);
+        }
+    };
+    for (TSchematicObject* object : moving) {
+        if (object->Kind() == okWire) {
+            consider(static_cast<TWire*>(object)->Node1);
+            consider(static_cast<TWire*>(object)->Node2);
+        } else if (TComponent* component = AsComponent(object)) {
+            for (const TPinRecord& pin : component->Pins)
+                consider(pin.Node);
+        }
+    }
     // Each mixed node may need up to two new wires and nodes for its bends.
     std::size_t mixed =
-        static_cast<std::size_t>(std::count_if(Nodes.begin(), Nodes.end(), [](const TNode* node) {
+        static_cast<std::size_t>(std::count_if(nodes.begin(), nodes.end(), [](const TNode* node) {
             return node->NodeState() == asMixed;
         }));
     if (!HasRoom(2 * mixed, 2 * mixed))
         return false;
-    for (TSchematicObject* object : Objects) {
-        if (object->State == osSelected) {
-            object->GetBounds(area);
-            object->Move(device, clip, dx, dy);
-        }
+
+    for (TSchematicObject* object : moving) {
+        object->GetBounds(area);
+        object->Move(device, clip, dx, dy);
     }
-    // The nodes present now, last to first; each moves at most once.
+    std::sort(nodes.begin(), nodes.end(),
+              [this](const TNode* a, const TNode* b) { return Nodes.SlotOf(a) > Nodes.SlotOf(b); });
+    // Each node moves at most once in the step.
     ClearVisited();
-    for (std::size_t i = Nodes.SlotCount(); i-- > 0;) {
-        TNode* node = Nodes.Slot(i);
-        if (node && !node->Visited())
+    for (TNode* node : nodes) {
+        if (Nodes.Contains(node) && !node->Visited())
             node->Move(device, clip, dx, dy);
     }
     return true;

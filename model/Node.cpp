@@ -97,7 +97,7 @@ bool TNode::IntersectsRect(const TRect& r) const {
 }
 
 void TNode::Draw(TDrawDevice& device, const TRect& clip) {
-    if (Owner->Closing)
+    if (device.IsNull() || Owner->Closing)
         return;
     if (State == osNormal) {
         if (Attached.size() <= 1)

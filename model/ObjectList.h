@@ -87,6 +87,11 @@ public:
             index += items_[static_cast<std::size_t>(i)] ? 1 : 0;
         return index;
     }
+    // The slot of the entry: in list order like IndexOf, constant time
+    // also during a batch; -1 when it is not in this list.
+    int SlotOf(const TSchematicObject* object) const {
+        return Contains(object) ? object->listIndex_ : -1;
+    }
     bool Contains(const TSchematicObject* object) const {
         if (!object || object->listIndex_ < 0 ||
             static_cast<std::size_t>(object->listIndex_) >= items_.size())

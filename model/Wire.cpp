@@ -154,7 +154,7 @@ bool TWire::IntersectsRect(const TRect& r) const {
 }
 
 void TWire::Draw(TDrawDevice& device, const TRect& clip) {
-    if (Owner->Closing || !IntersectsRect(clip))
+    if (device.IsNull() || Owner->Closing || !IntersectsRect(clip))
         return;
     device.SetPen(StateColour(State));
     device.Line(End1, End2);
