@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QtTest/QTest>
 
 #include <fstream>
 
@@ -66,6 +67,21 @@ TEST_F(EditorInFrameTest, ActivationShowsTheWindowsStateInTheBars) {
     frame->Command(405);
     EXPECT_EQ(first->Zoom(), 100);
     EXPECT_EQ(second->Zoom(), 100);
+}
+
+TEST_F(EditorInFrameTest, KeypadKeysZoom) {
+    frame->Command(24331);
+    TEditorWindow* editor = Editor(0);
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame.get());
+    editor->viewport()->setFocus();
+    QTest::keyClick(editor->viewport(), Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(editor->Zoom(), 110);
+    QTest::keyClick(editor->viewport(), Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(editor->viewport(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(editor->Zoom(), 95);
+    QTest::keyClick(editor->viewport(), Qt::Key_Minus); // not the keypad's
+    EXPECT_EQ(editor->Zoom(), 95);
 }
 
 TEST_F(EditorInFrameTest, TheMousePositionGoesToTheInformationBar) {

@@ -1,0 +1,116 @@
+// Speed of the application window: making the frame, and painting designs in
+// an editor window (one timer tick, and a whole picture). Runs offscreen.
+
+#include "editor/EditorWindow.h"
+#include "library/LibraryLoader.h"
+#include "model/Node.h"
+#include "model/Wire.h"
+#include "platform/MessageService.h"
+#include "shell/Settings.h"
+#include "shell/SettingsReader.h"
+#include "shell/gui/DivuzFrame.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace tervan {
+namespace {
+
+std::string ProgramDir() {
+    const char* dir = std::getenv("TERVAN_PROGRAM_DIR");
+    return std::string(dir ? dir : TERVAN_BENCH_PROGRAM_DIR) + "/";
+}
+
+// Settings, library, the frame shown maximized: the start-up without the
+// splash's minimum time.
+void BM_FrameStartUp(benchmark::State& state) {
+    StderrMessageSink quiet;
+    ScopedMessageSink sink(quiet);
+    for (auto _ : state) {
+        InitialiseSettings(ProgramDir());
+        LoadComponentLibrary();
+        auto frame = std::make_unique<TDivuzFrame>();
+        frame->showMaximized();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(frame.get());
+        frame.reset();
+        ReleaseComponentLibrary();
+    }
+}
+BENCHMARK(BM_FrameStartUp)->Unit(benchmark::kMillisecond);
+
+// A grid of wires: n horizontal and n vertical wires through n × n nodes.
+void BuildGrid(TDesign& design, int n) {
+    std::vector<TNode*> nodes;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            nodes.push_back(TNode::Create(design,
+                                          {static_cast<std::int16_t>(x * 20 - 1000),
+                                           static_cast<std::int16_t>(y * 20 - 1000)},
+                                          1));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x + 1 < n; ++x) {
+            TWire::Create(design, 1, 0, nodes[y * n + x], nodes[y * n + x + 1])->State = osNormal;
+            TWire::Create(design, 1, 90, nodes[x * n + y], nodes[(x + 1) * n + y])->State =
+                osNormal;
+        }
+}
+
+struct PaintFixture {
+    PaintFixture(int gridSize) : window(nullptr, 1) {
+        Settings.DrawPriority = 50;
+        window.resize(1200, 900);
+        window.show();
+        BuildGrid(window.Design(), gridSize);
+        window.SetZoom(100);
+        window.ScrollTo(4400, 4400);
+        QApplication::processEvents();
+        Drain();
+    }
+    void Drain() {
+        window.ProcessPendingPaint();
+        while (window.PaintFlags() & TEditorWindow::pfTimer)
+            window.PaintNextBatch();
+    }
+    TEditorWindow window;
+};
+
+// One tick of the painter: DrawPriority objects of a design of ~16,000 wires.
+void BM_PaintOneTick(benchmark::State& state) {
+    PaintFixture f(90);
+    for (auto _ : state) {
+        if (!(f.window.PaintFlags() & TEditorWindow::pfObjects))
+            f.window.StartIncrementalPaint(TRect{-1000, 1000, 1000, -1000});
+        else
+            f.window.PaintNextBatch();
+    }
+    state.counters["objects"] = static_cast<double>(f.window.Design().Objects.size());
+}
+BENCHMARK(BM_PaintOneTick)->Unit(benchmark::kMicrosecond);
+
+// The whole client area painted, all batches.
+void BM_PaintWholeView(benchmark::State& state) {
+    PaintFixture f(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        f.window.InvalidateAll(true);
+        f.Drain();
+    }
+    state.counters["objects"] = static_cast<double>(f.window.Design().Objects.size());
+}
+BENCHMARK(BM_PaintWholeView)->Arg(20)->Arg(90)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tervan
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
