@@ -77,6 +77,24 @@ TEST_F(WireNodeTest, WireGeometry) {
     EXPECT_EQ(off, (TPoint{20, 3}));
 }
 
+TEST_F(WireNodeTest, MovingErasesThenDraws) {
+    DrawWire({0, 0}, {40, 0});
+    TWire* wire = Wires().at(0);
+    wire->State = osSelected;
+    device.Clear();
+    wire->Move(device, kClip, 0, 10);
+    ASSERT_EQ(device.primitives.size(), 2u);
+    EXPECT_EQ(device.primitives[0].pen, clWhite);
+    EXPECT_EQ(device.primitives[0].points, (std::vector<TPoint>{{0, 0}, {40, 0}}));
+    EXPECT_EQ(device.primitives[1].pen, clRed);
+    EXPECT_EQ(device.primitives[1].points, (std::vector<TPoint>{{0, 10}, {40, 10}}));
+    EXPECT_EQ(wire->State, osSelected);
+    device.Clear();
+    wire->RedimNode(device, wire->Node1); // back onto its node, erased and redrawn
+    ASSERT_EQ(device.primitives.size(), 2u);
+    EXPECT_EQ(device.primitives[1].points, (std::vector<TPoint>{{0, 0}, {40, 10}}));
+}
+
 TEST_F(WireNodeTest, WireRotationAndMirrorAngles) {
     DrawWire({0, 0}, {40, 0});
     TWire* wire = Wires().at(0);
