@@ -8,6 +8,7 @@
 #include "shell/gui/LogoClient.h"
 #include "shell/gui/MenuHints.h"
 #include "shell/gui/MenuResources.h"
+#include "shell/gui/SingleInstance.h"
 #include "shell/gui/TopBar.h"
 
 #include <QApplication>
@@ -18,6 +19,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+
+#include <chrono>
+#include <future>
 
 namespace tervan::test {
 namespace {
@@ -327,6 +331,32 @@ TEST_F(FrameTest, HintDialogReportsItselfAndItsButtons) {
         QCoreApplication::sendEvent(control, &enter);
         EXPECT_EQ(bar.HintNumber(), hint) << ControlId(control); // other controls change nothing
     }
+}
+
+} // namespace
+} // namespace tervan::test
+
+namespace tervan::test {
+namespace {
+
+TEST_F(FrameTest, OtherProgramsAskForTheActiveChildAndANewWindow) {
+    TSingleInstance server(QString::fromStdString(dir.File("socket")));
+    ASSERT_EQ(server.Start(), TSingleInstance::Outcome::First);
+    TDivuzFrame& frame = Frame();
+    frame.RegisterRequests(server);
+    const auto ask = [&](const QByteArray& request) {
+        auto answer = std::async(std::launch::async, [&] {
+            return TSingleInstance::Request(QString::fromStdString(dir.File("socket")), request);
+        });
+        while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+            QApplication::processEvents();
+        return answer.get();
+    };
+    EXPECT_EQ(ask("TervanClient?"), QByteArray("0"));
+    EXPECT_EQ(ask("MakeNewWin"), QByteArray("ok"));
+    EXPECT_EQ(opened, std::vector<std::string>{"new 1"});
+    EXPECT_EQ(ask("MakeNewWin"), QByteArray("ok"));
+    EXPECT_EQ(ask("TervanClient?"), QByteArray("2"));
 }
 
 } // namespace
