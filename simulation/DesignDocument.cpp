@@ -1,6 +1,7 @@
 #include "simulation/DesignDocument.h"
 
 #include "model/Component.h"
+#include "simulation/NetlistConverter.h"
 
 namespace tervan {
 
@@ -17,6 +18,12 @@ TDesignDocument::~TDesignDocument() {
 
 int TDesignDocument::Read(const std::string& path, std::string* statusText) {
     return ReadDesign(Design, View, Analyses, path, statusText);
+}
+
+void TDesignDocument::Apply(TDCAnalysis result) {
+    if (!ContainsObject(Design, result.Source))
+        result.Source = nullptr;
+    ApplyAnalysis(Analyses, result);
 }
 
 bool TDesignDocument::Write(const std::string& path) const {

@@ -26,6 +26,12 @@ public:
     // WriteDesign: false after its box.
     bool Write(const std::string& path) const;
 
+    // ApplyAnalysis of a dialog's result. A DC source that is no longer in
+    // the design (deleted while the dialog was open) becomes none.
+    void Apply(const TACAnalysis& result) { ApplyAnalysis(Analyses, result); }
+    void Apply(TDCAnalysis result);
+    void Apply(const TTranAnalysis& result) { ApplyAnalysis(Analyses, result); }
+
     TDesign Design;
     TDesignView View;
     TAnalysisSettings Analyses;

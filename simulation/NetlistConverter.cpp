@@ -88,7 +88,8 @@ bool TNetlistConverter::Convert() {
     }
     if (!CheckAnalysisSelected(analyses_))
         return false;
-    if (analyses_.DC.Enabled && !analyses_.AC.Enabled && !analyses_.DC.Source) {
+    const bool sourceKnown = analyses_.DC.Source && ContainsObject(design_, analyses_.DC.Source);
+    if (analyses_.DC.Enabled && !analyses_.AC.Enabled && !sourceKnown) {
         SimulationError(
             "The DC analysis has no source.\rChoose the source in the DC analysis settings.");
         return false;
@@ -99,7 +100,7 @@ bool TNetlistConverter::Convert() {
     CopyModels();
     WriteComponents();
     WritePrintLine();
-    const TComponent* source = analyses_.DC.Source;
+    const TComponent* source = sourceKnown ? analyses_.DC.Source : nullptr;
     Line(AnalysisLine(analyses_, source && source->Name ? *source->Name : std::string()));
     Line(".WIDTH OUT=80");
     Line(".END");
@@ -159,11 +160,12 @@ void TNetlistConverter::WriteComponents() {
                 Line(AmmeterLine(name, PinNumbers(*c)));
             continue;
         }
-        if (!c->Definition)
+        // Only a definition text makes a netlist line (a built-in symbol
+        // among the components can come only from a file made elsewhere).
+        if (!c->Definition || !c->Definition->Parameters.DefText)
             continue;
         const TParamBlock& block = c->Definition->Parameters;
-        Line(ComponentLine(name, block.DefText.value_or(std::string()), block.Params, c->Values,
-                           PinNumbers(*c)));
+        Line(ComponentLine(name, *block.DefText, block.Params, c->Values, PinNumbers(*c)));
     }
 }
 
@@ -179,6 +181,16 @@ void TNetlistConverter::WritePrintLine() {
                           meter.Name.value_or(std::string()));
     }
     Line(line);
+}
+
+bool ContainsObject(const TDesign& design, const void* object) {
+    if (!object)
+        return false;
+    for (const TSchematicObject* o : design.Objects) {
+        if (o == object)
+            return true;
+    }
+    return false;
 }
 
 bool CheckAnalysisSelected(const TAnalysisSettings& analyses) {

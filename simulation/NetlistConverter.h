@@ -64,6 +64,10 @@ std::optional<std::string> WriteNetlist(const TDesign& design, const TAnalysisSe
                                         const std::string& netlistPath,
                                         const TProgressFactory& progress = {});
 
+// Is the object in the design's Objects? Compares addresses only, so a
+// pointer to an object destroyed long ago is safely answered no.
+bool ContainsObject(const TDesign& design, const void* object);
+
 // The netlist path of a design file: its extension replaced by InputExt.
 std::string NetlistPathFor(const std::string& designFileName);
 

@@ -383,9 +383,16 @@ TEST_F(DesignFileTest, DeletingTheSourceForgetsIt) {
     TComponent* v2 = b.Place("&DC voltage source", {100, 0});
     b.Finish();
     doc.Analyses.DC.Source = v1;
+    TDCAnalysis dialogCopy = doc.Analyses.DC; // a DC dialog open meanwhile
+    dialogCopy.Enabled = true;
     doc.Design.DestroyObject(v2);
     EXPECT_EQ(doc.Analyses.DC.Source, v1);
     doc.Design.DestroyObject(v1);
+    EXPECT_EQ(doc.Analyses.DC.Source, nullptr);
+    // The dialog's result names the deleted source: it is not taken over.
+    doc.Apply(dialogCopy);
+    EXPECT_TRUE(doc.Analyses.DC.Enabled);
+    EXPECT_FALSE(doc.Analyses.AC.Enabled);
     EXPECT_EQ(doc.Analyses.DC.Source, nullptr);
     std::string bytes;
     EXPECT_EQ(EncodeDesign(doc.Design, doc.View, doc.Analyses, bytes), dfOk);

@@ -190,6 +190,13 @@ TEST_F(NetlistConverterTest, NoGroundNoAnalysisNoSource) {
     EXPECT_FALSE(Convert(doc));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_THAT(boxes.boxes[0].text, HasSubstr("has no source"));
+    // A source that is not in the design is none too (its address is never followed).
+    TDesignDocument other;
+    doc.Analyses.DC.Source = TDesignBuilder(other).Place("&DC voltage source", {0, 0});
+    boxes.Clear();
+    EXPECT_FALSE(Convert(doc));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_THAT(boxes.boxes[0].text, HasSubstr("has no source"));
 
     doc.Analyses.DC.Enabled = false;
     boxes.Clear();
