@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <set>
 #include <utility>
 #include <vector>
@@ -41,6 +42,15 @@ std::string UpperAscii(std::string text) {
 
 const TComponent* ComponentOf(const TSchematicObject* object) {
     return IsComponentKind(object->Kind()) ? static_cast<const TComponent*>(object) : nullptr;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    return AbsolutePath(a) == AbsolutePath(b);
 }
 
 void SimulationError(const char* text) {
@@ -211,6 +221,14 @@ std::optional<std::string> WriteNetlist(const TDesign& design, const TAnalysisSe
                                         const TProgressFactory& progress) {
     if (!CheckAnalysisSelected(analyses))
         return std::nullopt;
+    if (SameFile(netlistPath, design.FileName)) {
+        // An input extension of "gef" would write the netlist over the design.
+        ShowMessage("Simmulation error",
+                    "The netlist would replace the design file " + design.FileName +
+                        ".\rChoose another input extension in the settings.",
+                    MsgIcon::Information, MsgButtons::Ok);
+        return std::nullopt;
+    }
     std::unique_ptr<TNetlistConverter> converter =
         TNetlistConverter::Create(netlistPath, design, analyses, progress);
     if (!converter) {

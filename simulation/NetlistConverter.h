@@ -57,9 +57,10 @@ private:
 // when no analysis is enabled.
 bool CheckAnalysisSelected(const TAnalysisSettings& analyses);
 
-// Start simulation up to the simulator: the netlist path (the design's file
-// name with the input extension), the converter and its conversion, with the
-// boxes of each step. The netlist's path on success, none after a box.
+// Start simulation up to the simulator: the analysis check, the converter
+// and its conversion into netlistPath (NetlistPathFor the design's file
+// name), with the boxes of each step; a netlist path that names the design
+// file itself is refused. The netlist's path on success, none after a box.
 std::optional<std::string> WriteNetlist(const TDesign& design, const TAnalysisSettings& analyses,
                                         const std::string& netlistPath,
                                         const TProgressFactory& progress = {});

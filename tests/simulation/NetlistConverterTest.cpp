@@ -371,6 +371,14 @@ TEST_F(NetlistConverterTest, FileFailures) {
     EXPECT_THAT(test::TempDir::Read(path), HasSubstr("R60 119 120 1K\r\n"));
     EXPECT_TRUE(boxes.boxes.empty());
 
+    // The netlist never replaces the design itself.
+    doc.Design.FileName = dir.Write("same.gef", "the design");
+    boxes.Clear();
+    EXPECT_FALSE(WriteNetlist(doc.Design, doc.Analyses, dir.Path() + "/./same.gef"));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Simmulation error");
+    EXPECT_EQ(test::TempDir::Read(doc.Design.FileName), "the design");
+
     EXPECT_EQ(NetlistPathFor("/home/u/amp.v2.gef"), "/home/u/amp.v2." + Settings.InputExt);
     EXPECT_EQ(NetlistPathFor("/home/u/.local/amp"), "/home/u/.local/amp." + Settings.InputExt);
 }
