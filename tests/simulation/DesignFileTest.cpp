@@ -1,6 +1,7 @@
 #include "model/DesignFile.h"
 #include "model/Component.h"
 #include "model/DesignCheck.h"
+#include "model/DrawDevice.h"
 #include "model/Meter.h"
 #include "model/Node.h"
 #include "model/Wire.h"
@@ -396,6 +397,14 @@ TEST_F(DesignFileTest, DeletingTheSourceForgetsIt) {
     EXPECT_EQ(doc.Analyses.DC.Source, nullptr);
     std::string bytes;
     EXPECT_EQ(EncodeDesign(doc.Design, doc.View, doc.Analyses, bytes), dfOk);
+
+    // Delete (and Cut) of a selection holding the source.
+    TComponent* v3 = b.Place("&DC voltage source", {200, 0});
+    doc.Analyses.DC.Source = v3;
+    ASSERT_EQ(v3->State, osSelected);
+    doc.Design.DeleteSelection(NullDevice(), TRect{-5000, 5000, 5000, -5000});
+    EXPECT_EQ(doc.Design.Objects.size(), 0u);
+    EXPECT_EQ(doc.Analyses.DC.Source, nullptr);
 }
 
 TEST_F(DesignFileTest, ReadFailuresAndTheirBoxes) {
