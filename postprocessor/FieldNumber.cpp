@@ -1,8 +1,9 @@
 #include "postprocessor/FieldNumber.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
-#include <cstdint>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -10,31 +11,95 @@ namespace tervan {
 
 namespace {
 
-// Powers of ten that long double holds exactly (5^27 < 2^64).
+// Powers of ten up to 10^27 are exact in long double (5^27 < 2^64); the
+// others of the range of double are the nearest long double.
 constexpr int kExactPowers = 27;
+constexpr int kTablePowers = 400;
 
-constexpr std::array<long double, kExactPowers + 1> MakePowers() {
-    std::array<long double, kExactPowers + 1> p{};
-    p[0] = 1.0L;
-    for (int i = 1; i <= kExactPowers; ++i)
-        p[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i - 1)] * 10.0L;
-    return p;
+const std::array<long double, kTablePowers + 1>& PowersOfTen() {
+    static const std::array<long double, kTablePowers + 1> powers = [] {
+        std::array<long double, kTablePowers + 1> p{};
+        p[0] = 1.0L;
+        for (int i = 1; i <= kTablePowers; ++i) {
+            if (i <= kExactPowers) {
+                p[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i - 1)] * 10.0L;
+            } else {
+                std::string text = "1e" + std::to_string(i);
+                std::from_chars(text.data(), text.data() + text.size(),
+                                p[static_cast<std::size_t>(i)]);
+            }
+        }
+        return p;
+    }();
+    return powers;
 }
-
-constexpr std::array<long double, kExactPowers + 1> kPowers = MakePowers();
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The slow, exact way, for long mantissas and large exponents.
-bool ConvertExactly(std::string_view field, bool negative, long scale, long double& value) {
+std::uint64_t Load8(const char* p) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// The value of eight digits, most significant first (little-endian word).
+std::uint64_t EightDigitsValue(std::uint64_t v) {
+    v -= 0x3030303030303030ULL;
+    v = (v * 10) + (v >> 8);
+    return static_cast<std::uint32_t>(
+        (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+        32);
+}
+
+// Where the digits starting at p end: eight bytes at a time, the first byte
+// that is not a digit found from its bit pattern.
+const char* DigitsEnd(const char* p, const char* end) {
+    for (; end - p >= 8; p += 8) {
+        const std::uint64_t w = Load8(p);
+        const std::uint64_t nonDigit =
+            ((w & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL) |
+            (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL);
+        if (nonDigit != 0)
+            return p + std::countr_zero(nonDigit) / 8;
+    }
+    while (p != end && IsDigit(*p))
+        ++p;
+    return p;
+}
+
+constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// acc followed by the digits from p to end. A last group of fewer than eight
+// digits is read as the word that ends with it, the bytes before it turned
+// into "0", when that word lies at or after lowest.
+std::uint64_t Accumulate(const char* p, const char* end, const char* lowest, std::uint64_t acc) {
+    for (; end - p >= 8; p += 8)
+        acc = acc * 100000000ULL + EightDigitsValue(Load8(p));
+    const auto tail = static_cast<unsigned>(end - p);
+    if (tail == 0)
+        return acc;
+    if (end - lowest >= 8) {
+        const std::uint64_t keepLow = (std::uint64_t{1} << (8 * (8 - tail))) - 1;
+        const std::uint64_t w = (Load8(end - 8) & ~keepLow) | (0x3030303030303030ULL & keepLow);
+        return acc * kTens[tail] + EightDigitsValue(w);
+    }
+    for (; p != end; ++p)
+        acc = acc * 10 + static_cast<std::uint64_t>(*p - '0');
+    return acc;
+}
+
+// The slow way, for long mantissas and exponents beyond the table.
+// magnitude is the decimal exponent of the value, about.
+bool ConvertSlowly(std::string_view field, bool negative, long magnitude, long double& value) {
     if (!field.empty() && (field[0] == '+' || field[0] == '-'))
         field.remove_prefix(1);
     long double v = 0;
     auto r = std::from_chars(field.data(), field.data() + field.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
-        if (scale > 0)
+        if (magnitude > 0)
             return false;
         v = 0;
     } else if (r.ec != std::errc() || r.ptr != field.data() + field.size()) {
@@ -46,78 +111,91 @@ bool ConvertExactly(std::string_view field, bool negative, long scale, long doub
 
 } // namespace
 
-bool ConvertField(std::string_view f, long double& value) {
-    const std::size_t n = f.size();
-    std::size_t i = 0;
+TFieldScan ScanField(const char* p, const char* end, const char* lowest) {
+    TFieldScan scan;
+    const char* const begin = p;
     bool negative = false;
-    if (i < n && (f[i] == '+' || f[i] == '-')) {
-        negative = f[i] == '-';
-        ++i;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-    std::uint64_t mantissa = 0;
-    int significant = 0;
-    long scale = 0;
-    bool dropped = false; // a non-zero digit did not fit the mantissa
-    bool anyDigit = false;
-    for (; i < n && IsDigit(f[i]); ++i) {
-        anyDigit = true;
-        int d = f[i] - '0';
-        if (significant < 19) {
-            if (mantissa != 0 || d != 0) {
-                mantissa = mantissa * 10 + static_cast<std::uint64_t>(d);
-                ++significant;
-            }
-        } else {
-            ++scale;
-            dropped |= d != 0;
-        }
+    const char* intStart = p;
+    p = DigitsEnd(p, end);
+    const char* intEnd = p;
+    const char* fracStart = p;
+    const char* fracEnd = p;
+    if (p != end && *p == '.') {
+        fracStart = p + 1;
+        p = fracEnd = DigitsEnd(fracStart, end);
     }
-    if (i < n && f[i] == '.') {
-        for (++i; i < n && IsDigit(f[i]); ++i) {
-            anyDigit = true;
-            int d = f[i] - '0';
-            if (significant < 19) {
-                --scale;
-                if (mantissa != 0 || d != 0) {
-                    mantissa = mantissa * 10 + static_cast<std::uint64_t>(d);
-                    ++significant;
-                }
-            } else {
-                dropped |= d != 0;
-            }
-        }
-    }
-    if (!anyDigit)
-        return false;
-    if (i < n && (f[i] == 'e' || f[i] == 'E')) {
-        ++i;
+    if (intEnd == intStart && fracEnd == fracStart)
+        return scan;
+    long exponent = 0;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        const char* letter = p++;
         bool expNegative = false;
-        if (i < n && (f[i] == '+' || f[i] == '-')) {
-            expNegative = f[i] == '-';
-            ++i;
+        if (p != end && (*p == '+' || *p == '-')) {
+            expNegative = *p == '-';
+            ++p;
         }
-        if (i == n || !IsDigit(f[i]))
-            return false;
-        long exponent = 0;
-        for (; i < n && IsDigit(f[i]); ++i) {
+        if (p == end || !IsDigit(*p))
+            return scan; // an exponent letter without an exponent
+        for (; p != end && IsDigit(*p); ++p) {
             if (exponent < 1000000)
-                exponent = exponent * 10 + (f[i] - '0');
+                exponent = exponent * 10 + (*p - '0');
         }
-        scale += expNegative ? -exponent : exponent;
+        if (expNegative)
+            exponent = -exponent;
+        scan.exponentLetter = static_cast<std::size_t>(letter - begin);
     }
-    if (i != n)
+    scan.length = static_cast<std::size_t>(p - begin);
+
+    // Leading zeros carry no digits of the value.
+    const char* a = intStart;
+    while (a != intEnd && *a == '0')
+        ++a;
+    const char* b = fracStart;
+    if (a == intEnd) {
+        while (b != fracEnd && *b == '0')
+            ++b;
+    }
+    const std::size_t significant = static_cast<std::size_t>((intEnd - a) + (fracEnd - b));
+    const long scale = exponent - static_cast<long>(fracEnd - fracStart);
+    if (significant == 0) {
+        scan.converted = true;
+        scan.value = negative ? -0.0L : 0.0L;
+    } else if (significant > 18 || scale > kTablePowers || scale < -kTablePowers) {
+        scan.converted = true;
+        if (!ConvertSlowly(std::string_view(begin, scan.length), negative,
+                           scale + static_cast<long>(significant), scan.value))
+            return scan;
+    } else {
+        // At most 18 digits: the sign goes on the integer.
+        const auto m = static_cast<std::int64_t>(
+            Accumulate(b, fracEnd, lowest, Accumulate(a, intEnd, lowest, 0)));
+        scan.mantissa = negative ? -m : m;
+        scan.scale = static_cast<int>(scale);
+    }
+    scan.number = true;
+    return scan;
+}
+
+long double FieldValue(const TFieldScan& scan) {
+    if (scan.converted)
+        return scan.value;
+    // Within the exact powers both operands are exact, so the one operation
+    // rounds correctly.
+    const auto& powers = PowersOfTen();
+    const long double m = static_cast<long double>(scan.mantissa);
+    return scan.scale >= 0 ? m * powers[static_cast<std::size_t>(scan.scale)]
+                           : m / powers[static_cast<std::size_t>(-scan.scale)];
+}
+
+bool ConvertField(std::string_view field, long double& value) {
+    TFieldScan scan = ScanField(field.data(), field.data() + field.size(), field.data());
+    if (!scan.number || scan.length != field.size())
         return false;
-    if (mantissa == 0) {
-        value = negative ? -0.0L : 0.0L;
-        return true;
-    }
-    if (dropped || scale > kExactPowers || scale < -kExactPowers)
-        return ConvertExactly(f, negative, scale + significant, value);
-    // Both operands are exact, so the one operation rounds correctly.
-    long double v = static_cast<long double>(mantissa);
-    v = scale >= 0 ? v * kPowers[static_cast<std::size_t>(scale)]
-                   : v / kPowers[static_cast<std::size_t>(-scale)];
-    value = negative ? -v : v;
+    value = FieldValue(scan);
     return true;
 }
 

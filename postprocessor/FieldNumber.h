@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace tervan {
@@ -10,5 +12,27 @@ namespace tervan {
 // Not locale-dependent. A value beyond the range of long double does not
 // convert; one too small for it becomes 0.
 bool ConvertField(std::string_view field, long double& value);
+
+// The number at the start of a text, read as far as it goes: whether there is
+// one, how many characters it takes and where its exponent letter stands
+// (npos when it has none); FieldValue gives its value. ConvertField accepts a
+// field exactly when the number takes all of it. Bytes from lowest up to end
+// may be read.
+struct TFieldScan {
+    bool number = false;
+    std::size_t length = 0;
+    std::size_t exponentLetter = std::string_view::npos;
+    // The value is mantissa x 10^scale, unless it was converted the slow way.
+    std::int64_t mantissa = 0;
+    int scale = 0;
+    bool converted = false;
+    long double value = 0;
+};
+TFieldScan ScanField(const char* text, const char* end, const char* lowest);
+
+// The value of a scanned number. With at most 18 digits and a scale within
+// 27 it is the nearest long double; further out within one unit of the last
+// place.
+long double FieldValue(const TFieldScan& scan);
 
 } // namespace tervan

@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -158,14 +159,22 @@ bool TOutputFile::SkipTo(std::size_t count) {
 bool TOutputFile::ReadLine(std::string_view& line) {
     if (fd_ < 0 || !NextRaw(line))
         return false;
-    bool plain = true;
-    for (char c : line) {
-        if (c == '\0' || static_cast<unsigned char>(c) >= 0x80) {
-            plain = false;
-            break;
-        }
+    // Word by word: any byte with its high bit set, any NUL byte.
+    std::uint64_t high = 0;
+    std::uint64_t zero = 0;
+    const char* p = line.data();
+    const char* end = p + line.size();
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        high |= w;
+        zero |= (w - 0x0101010101010101ULL) & ~w;
     }
-    if (plain)
+    for (; p != end; ++p) {
+        high |= static_cast<unsigned char>(*p);
+        zero |= *p == '\0' ? 0x80 : 0;
+    }
+    if (((high | zero) & 0x8080808080808080ULL) == 0)
         return true;
     std::string bytes(line);
     for (char& c : bytes) {

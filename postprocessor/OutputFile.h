@@ -54,7 +54,7 @@ public:
 
 private:
     static constexpr std::size_t kIndexStep = 64;
-    static constexpr std::size_t kBufferSize = 1 << 20;
+    static constexpr std::size_t kBufferSize = 256 * 1024;
 
     bool NextRaw(std::string_view& line);
     void Keep(const char* bytes, std::size_t count);

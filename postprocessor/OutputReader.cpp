@@ -6,6 +6,7 @@
 #include "shell/FileUtils.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace tervan {
@@ -44,8 +45,8 @@ std::uint32_t AllGraphs(std::size_t count) {
 } // namespace
 
 void NormaliseLine(std::string_view line, std::string& out) {
-    out.clear();
-    out.reserve(line.size() + 3);
+    out.resize(line.size() + 3);
+    char* o = out.data();
     std::size_t i = line.find_first_not_of(" \t");
     if (i == std::string_view::npos)
         i = line.size();
@@ -54,29 +55,28 @@ void NormaliseLine(std::string_view line, std::string& out) {
     if (line.find('\t', i) != std::string_view::npos) {
         for (; p != end; ++p) {
             if (*p == '\t')
-                out += kFieldSeparator;
+                *o++ = kFieldSeparator;
             else if (*p != ' ')
-                out += *p;
+                *o++ = *p;
         }
     } else {
         while (p != end) {
-            if (*p != ' ') {
-                const char* q = p;
-                while (q != end && *q != ' ')
-                    ++q;
-                out.append(p, q);
-                p = q;
-                continue;
-            }
-            const char* q = p;
+            const char* space =
+                static_cast<const char*>(std::memchr(p, ' ', static_cast<std::size_t>(end - p)));
+            const char* q = space != nullptr ? space : end;
+            std::memcpy(o, p, static_cast<std::size_t>(q - p));
+            o += q - p;
+            p = q;
             while (q != end && *q == ' ')
                 ++q;
             if (q - p >= 2)
-                out += kFieldSeparator;
+                *o++ = kFieldSeparator;
             p = q;
         }
     }
-    out.append(3, kFieldSeparator);
+    for (int k = 0; k < 3; ++k)
+        *o++ = kFieldSeparator;
+    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 std::string NormaliseLine(std::string_view line) {
@@ -147,46 +147,121 @@ std::size_t TOutputReader::FindTable(const std::optional<std::string>& layout, s
     return found;
 }
 
+// What the fields of one line gave: their values (as many as a row keeps),
+// their number and the width they set.
+struct TLineFields {
+    long double values[TGraphData::kMaxGraphs + 1];
+    std::size_t count = 0;
+    std::uint16_t digits = 0;
+
+    // One number of the line, the rest of the line's last lower-case "e"
+    // known: the first lower-case "e" of the rest, else its first "E", sets
+    // the width when it stands in this field.
+    void Add(const TFieldScan& scan, const char* field, std::size_t at, std::size_t lastLower) {
+        if (scan.exponentLetter != std::string_view::npos) {
+            const bool lower = field[scan.exponentLetter] == 'e';
+            if ((lower || lastLower == std::string_view::npos || lastLower < at) &&
+                scan.exponentLetter + 1 < digits)
+                digits = static_cast<std::uint16_t>(scan.exponentLetter + 1);
+        }
+        if (count <= TGraphData::kMaxGraphs)
+            values[count] = FieldValue(scan);
+        ++count;
+    }
+};
+
+TOutputReader::TLineResult TOutputReader::AppendRow(const TLineFields& fields) {
+    if (data_.Rows.size() >= TGraphData::kMaxRows) {
+        rowsCut_ = true;
+        return TLineResult::Row;
+    }
+    data_.Digits = fields.digits;
+    narrowest_ = data_.Rows.empty() ? fields.count : std::min(narrowest_, fields.count);
+    widest_ = std::max(widest_, fields.count);
+    data_.Rows.emplace_back(std::vector<long double>(
+        fields.values, fields.values + std::min(fields.count, TGraphData::kMaxGraphs + 1)));
+    return TLineResult::Row;
+}
+
 TOutputReader::TLineResult TOutputReader::ParseLine(std::string_view s) {
     std::string_view rest = s;
     if (header_.SkipFirstColumn) {
         std::size_t sep = rest.find(kFieldSeparator);
         rest = sep == std::string_view::npos ? kNoChars : rest.substr(sep + 1);
     }
-    // Where the last lower-case "e" stands: the width rule looks for a lower
-    // case "e" anywhere in the rest of the line before it tries "E".
     const std::size_t lastLower = rest.rfind('e');
-    std::uint16_t digits = data_.Digits;
-    TRealCollection row;
-    std::size_t fields = 0;
-    std::size_t offset = 0;
+    TLineFields fields;
+    fields.digits = data_.Digits;
+    const char* const base = rest.data();
+    const char* const end = base + rest.size();
+    const char* p = base;
     do {
-        std::size_t sep = std::min(rest.find(kFieldSeparator, offset), rest.size());
-        std::string_view field = rest.substr(offset, sep - offset);
-        std::size_t e = field.find('e');
-        if (e == std::string_view::npos &&
-            (lastLower == std::string_view::npos || lastLower < offset))
-            e = field.find('E');
-        if (e != std::string_view::npos && e + 1 < digits)
-            digits = static_cast<std::uint16_t>(e + 1);
-        long double value = 0;
-        if (!ConvertField(field, value))
+        // A field is a number up to the next separator; an empty field, or
+        // one that holds more than a number, is not.
+        TFieldScan scan = ScanField(p, end, s.data());
+        const char* next = p + scan.length;
+        if (!scan.number || next == end || *next != kFieldSeparator)
             return TLineResult::NotData;
-        if (row.Count() <= TGraphData::kMaxGraphs)
-            row.Add(value);
-        ++fields;
-        offset = sep + 1;
-    } while (!(offset + 1 < rest.size() && rest[offset] == kFieldSeparator &&
-               rest[offset + 1] == kFieldSeparator));
-    if (data_.Rows.size() >= TGraphData::kMaxRows) {
-        rowsCut_ = true;
-        return TLineResult::Row;
+        fields.Add(scan, p, static_cast<std::size_t>(p - base), lastLower);
+        p = next + 1;
+    } while (!(end - p >= 2 && p[0] == kFieldSeparator && p[1] == kFieldSeparator));
+    return AppendRow(fields);
+}
+
+bool TOutputReader::ParseRawLine(std::string_view line, TLineResult& result) {
+    // The common data line: no tabs, numbers two or more spaces apart. It
+    // gives what NormaliseLine and ParseLine give; anything else (a single
+    // space inside a field, a field that is not a number) goes that way.
+    if (std::memchr(line.data(), '\t', line.size()) != nullptr)
+        return false;
+    const char* const lineStart = line.data();
+    const char* const end = lineStart + line.size();
+    const char* p = lineStart;
+    while (p != end && *p == ' ')
+        ++p;
+    auto skipRun = [end](const char* q, bool& ends) {
+        // At a field's end: two or more spaces, or spaces up to the line end.
+        const char* r = q;
+        while (r != end && *r == ' ')
+            ++r;
+        ends = r == end;
+        return r - q >= 2 || ends ? r : nullptr;
+    };
+    if (header_.SkipFirstColumn) {
+        const char* q = p;
+        for (;;) {
+            const char* space =
+                static_cast<const char*>(std::memchr(q, ' ', static_cast<std::size_t>(end - q)));
+            if (space == nullptr || space + 1 == end || space[1] != ' ')
+                return false;
+            bool ends = false;
+            p = skipRun(space, ends);
+            if (ends)
+                return false;
+            break;
+        }
     }
-    data_.Digits = digits;
-    narrowest_ = data_.Rows.empty() ? fields : std::min(narrowest_, fields);
-    widest_ = std::max(widest_, fields);
-    data_.Rows.push_back(std::move(row));
-    return TLineResult::Row;
+    const char* const base = p;
+    const std::size_t lastLower =
+        std::string_view(base, static_cast<std::size_t>(end - base)).rfind('e');
+    TLineFields fields;
+    fields.digits = data_.Digits;
+    for (;;) {
+        TFieldScan scan = ScanField(p, end, lineStart);
+        const char* next = p + scan.length;
+        if (!scan.number || scan.length == 0)
+            return false;
+        bool ends = next == end;
+        const char* after = ends ? end : (*next == ' ' ? skipRun(next, ends) : nullptr);
+        if (after == nullptr)
+            return false;
+        fields.Add(scan, p, static_cast<std::size_t>(p - base), lastLower);
+        if (ends)
+            break;
+        p = after;
+    }
+    result = AppendRow(fields);
+    return true;
 }
 
 TOutputReader::TLineResult TOutputReader::ReadDataLine(TOutputFile& file) {
@@ -197,6 +272,9 @@ TOutputReader::TLineResult TOutputReader::ReadDataLine(TOutputFile& file) {
     }
     if (file.LineWasCut())
         return TLineResult::NotData;
+    TLineResult result{};
+    if (ParseRawLine(line, result))
+        return result;
     NormaliseLine(line, line_);
     return ParseLine(line_);
 }

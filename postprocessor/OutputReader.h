@@ -26,6 +26,8 @@ void NormaliseLine(std::string_view line, std::string& out);
 // become "Graph " and their number.
 void SplitTitles(std::vector<std::string>& titles, std::size_t graphCount, std::string_view text);
 
+struct TLineFields;
+
 // Reads the table of a simulator output file into the graph data of a window.
 // The table is found by the header layout of the postprocessor settings; its
 // lines are converted into rows of numbers, checked for equal length, and the
@@ -69,6 +71,8 @@ public:
     bool RowsWereCut() const { return rowsCut_; }
 
 private:
+    TLineResult AppendRow(const TLineFields& fields);
+    bool ParseRawLine(std::string_view line, TLineResult& result);
     bool OpenFile();
     void ReportReadError(const TOutputFile& file);
     void ShowHint(const std::string& text);

@@ -13,6 +13,7 @@ public:
     explicit TRealCollection(std::vector<long double> values) : items_(std::move(values)) {}
 
     void Add(long double value) { items_.push_back(value); }
+    void Reserve(std::size_t count) { items_.reserve(count); }
     std::size_t Count() const { return items_.size(); }
     long double At(std::size_t i) const { return items_[i]; }
     const std::vector<long double>& Items() const { return items_; }

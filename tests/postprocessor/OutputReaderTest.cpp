@@ -2,6 +2,7 @@
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TempDir.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace tervan {
@@ -156,15 +157,76 @@ TEST_F(OutputReaderTest, ParseLineConvertsDataLines) {
 
 TEST_F(OutputReaderTest, ConversionIsExactToLongDouble) {
     // Values that the simulator writes with 16 digits read back as the long
-    // double nearest to them, the same as the library's conversion.
-    const char* fields[] = {"9.989813194731072e-01",   "-3.596356365257530e-01",
-                            "1.258925411794167e+00",   "6.000000000000001e-04",
-                            "1.7976931348623157e+308", "4.9e-324"};
-    for (const char* f : fields) {
+    // double nearest to them, the same as the library's conversion; at the
+    // ends of the range of double within a unit of the last place.
+    struct Case {
+        const char* field;
+        long double relative;
+    };
+    const Case cases[] = {
+        {"9.989813194731072e-01", 0},        {"-3.596356365257530e-01", 0},
+        {"1.258925411794167e+00", 0},        {"6.000000000000001e-04", 0},
+        {"1.234567890123457e-09", 0},        {"123456789012345678", 0},
+        {"1.7976931348623157e+308", 2E-19L}, {"4.9e-324", 2E-19L},
+        {"1.234567890123456789012e-5", 0}, // beyond 18 digits: the exact way
+    };
+    for (const Case& c : cases) {
         data = {};
-        Reader().ParseLine(NormaliseLine(f));
-        ASSERT_EQ(data.Rows.size(), 1u) << f;
-        EXPECT_EQ(data.Rows[0].X(), std::strtold(f, nullptr)) << f;
+        Reader().ParseLine(NormaliseLine(c.field));
+        ASSERT_EQ(data.Rows.size(), 1u) << c.field;
+        const long double expected = std::strtold(c.field, nullptr);
+        if (c.relative == 0)
+            EXPECT_EQ(data.Rows[0].X(), expected) << c.field;
+        else
+            EXPECT_LE(std::fabs(data.Rows[0].X() / expected - 1), c.relative) << c.field;
+    }
+}
+
+TEST_F(OutputReaderTest, ReadingALineFromTheFileIsNormaliseAndParse) {
+    // Data lines read from the file take a shorter way than NormaliseLine
+    // and ParseLine; both must give the same rows and widths.
+    const char* const pieces[] = {
+        "1", "-2.5", "3e4", "4E-2", "x", "1.", ".5", "+7", "e", "E", "-", "0", "12345678901.25e-3"};
+    const char* const gaps[] = {" ", "  ", "   ", "\t", " \t "};
+    std::vector<std::string> lines = {"",
+                                      " ",
+                                      "1",
+                                      " 1  2",
+                                      "1  2 ",
+                                      "1 2",
+                                      "1  2  ",
+                                      "1e5  2E5  3e5",
+                                      "1.5E+0  2.5e+0",
+                                      "+.5  -3.  1e2"};
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245U + 12345U;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string line(next(3), ' ');
+        unsigned count = 1 + next(5);
+        for (unsigned k = 0; k < count; ++k) {
+            line += pieces[next(std::size(pieces) - (i % 2 == 0 ? 0 : 6))];
+            if (k + 1 < count || next(3) == 0)
+                line += gaps[next(i % 3 == 0 ? 5 : 3)];
+        }
+        lines.push_back(line);
+    }
+    for (bool skipFirst : {false, true}) {
+        header.SkipFirstColumn = skipFirst;
+        for (const std::string& line : lines) {
+            TGraphData parsed;
+            TOutputReader(parsed, header).ParseLine(NormaliseLine(line));
+            data = {};
+            File("HEAD\n" + line + "\n");
+            Reader().ReadData(2);
+            ASSERT_EQ(data.Rows.size(), parsed.Rows.size()) << "\"" << line << "\"";
+            if (!parsed.Rows.empty()) {
+                EXPECT_EQ(data.Rows[0].Items(), parsed.Rows[0].Items()) << "\"" << line << "\"";
+            }
+            EXPECT_EQ(data.Digits, parsed.Digits) << "\"" << line << "\"";
+        }
     }
 }
 

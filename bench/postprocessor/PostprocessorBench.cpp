@@ -1,0 +1,162 @@
+// Reading a simulator output of 16,380 rows with 8 and with 32 value columns,
+// next to "wc -l" and "awk '{s+=$2} END{print s}'" on the same file, spawned
+// from here in the same run. The reader's counters vs_wc and vs_awk are its
+// CPU time divided by the tool's (median of nine runs; below 1: faster). CPU
+// times, since wall times swing with the machine's load.
+
+#include "postprocessor/NgspiceHeader.h"
+#include "postprocessor/NumberFormat.h"
+#include "postprocessor/OutputReader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace tervan {
+namespace {
+
+// The file as divuz-ngspice writes it: heading, titles, an empty line and
+// 16,380 rows of 16-digit numbers at least two spaces apart.
+std::string OutputFile(int columns) {
+    static std::map<int, std::string> files;
+    auto& path = files[columns];
+    if (!path.empty())
+        return path;
+    path = "/tmp/bench_postprocessor_" + std::to_string(getpid()) + "_" + std::to_string(columns) +
+           ".out";
+    std::string text = "****     TRANSIENT ANALYSIS\nTIME";
+    for (int k = 1; k <= columns; ++k)
+        text += "  V(" + std::to_string(k) + ")";
+    text += "\n\n";
+    unsigned seed = 12345;
+    char buf[64];
+    for (int r = 0; r < 16380; ++r) {
+        std::snprintf(buf, sizeof buf, "%22.15e", r * 1E-6);
+        text += buf;
+        for (int k = 0; k < columns; ++k) {
+            seed = seed * 1103515245U + 12345U;
+            double v = (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) *
+                       std::pow(10.0, static_cast<int>(seed % 13) - 9);
+            std::snprintf(buf, sizeof buf, "  %22.15e", v);
+            text += buf;
+        }
+        text += '\n';
+    }
+    text += "\n****     SIMULATOR MESSAGES\n";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+struct ToolTime {
+    double wall = 0;
+    double cpu = 0; // user and system time of the child
+};
+
+// One run of a program, output thrown away.
+ToolTime RunTool(std::vector<std::string> args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ToolTime t;
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        struct rusage usage {};
+        wait4(pid, &status, 0, &usage);
+        t.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1E-6;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return t;
+}
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1E-9;
+}
+
+std::vector<std::string> Wc(const std::string& file) {
+    return {"wc", "-l", file};
+}
+std::vector<std::string> Awk(const std::string& file) {
+    return {"awk", "{s+=$2} END{print s}", file};
+}
+
+// The median CPU time of several runs.
+double MedianOf(std::vector<std::string> args, int runs) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i)
+        t.push_back(RunTool(args).cpu);
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+void BM_ReadOutputFile(benchmark::State& state) {
+    const std::string file = OutputFile(static_cast<int>(state.range(0)));
+    const THeaderInfo header = NgspiceHeaderInfo();
+    std::size_t rows = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const double start = ProcessCpuSeconds();
+        TGraphData data;
+        data.FileName = file;
+        bool ok = TOutputReader(data, header).ReadOutputFile();
+        total += ProcessCpuSeconds() - start;
+        rows = ok ? data.Rows.size() : 0;
+        benchmark::DoNotOptimize(data);
+    }
+    const double reader = total / static_cast<double>(state.iterations());
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["vs_wc"] = reader / MedianOf(Wc(file), 9);
+    state.counters["vs_awk"] = reader / MedianOf(Awk(file), 9);
+}
+BENCHMARK(BM_ReadOutputFile)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_WcLines(benchmark::State& state) {
+    const std::string file = OutputFile(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        state.SetIterationTime(RunTool(Wc(file)).wall);
+}
+BENCHMARK(BM_WcLines)->Arg(8)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_AwkSum(benchmark::State& state) {
+    const std::string file = OutputFile(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        state.SetIterationTime(RunTool(Awk(file)).wall);
+}
+BENCHMARK(BM_AwkSum)->Arg(8)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FormatNumber(benchmark::State& state) {
+    long double v = 1.234567890123E-7L;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatNumber(v, 10));
+        v *= 1.01L;
+    }
+}
+BENCHMARK(BM_FormatNumber);
+
+} // namespace
+} // namespace tervan
