@@ -31,9 +31,18 @@ namespace {
 
 // The file as divuz-ngspice writes it: heading, titles, an empty line and
 // 16,380 rows of 16-digit numbers at least two spaces apart.
+// The files made, removed when the program ends.
+struct BenchFiles {
+    ~BenchFiles() {
+        for (const auto& [columns, path] : paths)
+            std::remove(path.c_str());
+    }
+    std::map<int, std::string> paths;
+};
+
 std::string OutputFile(int columns) {
-    static std::map<int, std::string> files;
-    auto& path = files[columns];
+    static BenchFiles files;
+    auto& path = files.paths[columns];
     if (!path.empty())
         return path;
     path = "/tmp/bench_postprocessor_" + std::to_string(getpid()) + "_" + std::to_string(columns) +

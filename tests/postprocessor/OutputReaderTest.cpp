@@ -213,20 +213,31 @@ TEST_F(OutputReaderTest, ReadingALineFromTheFileIsNormaliseAndParse) {
         }
         lines.push_back(line);
     }
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    File(text);
     for (bool skipFirst : {false, true}) {
         header.SkipFirstColumn = skipFirst;
+        TOutputReader reader(data, header);
+        TOutputFile::LineIndex index;
+        TOutputFile file(index);
+        ASSERT_EQ(file.Open(data.FileName), 0);
         for (const std::string& line : lines) {
             TGraphData parsed;
-            TOutputReader(parsed, header).ParseLine(NormaliseLine(line));
+            auto expected = TOutputReader(parsed, header).ParseLine(NormaliseLine(line));
+            const std::string name = data.FileName;
             data = {};
-            File("HEAD\n" + line + "\n");
-            Reader().ReadData(2);
+            data.FileName = name;
+            EXPECT_EQ(reader.ReadDataLine(file), expected) << "\"" << line << "\"";
             ASSERT_EQ(data.Rows.size(), parsed.Rows.size()) << "\"" << line << "\"";
             if (!parsed.Rows.empty()) {
                 EXPECT_EQ(data.Rows[0].Items(), parsed.Rows[0].Items()) << "\"" << line << "\"";
             }
             EXPECT_EQ(data.Digits, parsed.Digits) << "\"" << line << "\"";
         }
+        std::string_view rest;
+        EXPECT_FALSE(file.ReadLine(rest));
     }
 }
 
