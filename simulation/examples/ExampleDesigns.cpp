@@ -7,6 +7,8 @@
 #include "simulation/DesignDocument.h"
 #include "simulation/examples/DesignBuilder.h"
 
+#include <algorithm>
+
 namespace tervan {
 
 namespace {
@@ -193,6 +195,32 @@ const std::vector<TExampleDesign>& ExampleDesigns() {
     return examples;
 }
 
+namespace {
+
+// The editor's drawing area in logical units (its WorldSize) and the client
+// area an example is laid out for: the stored view centres the design there at
+// 100 %, so an opened example shows its circuit rather than a far corner.
+constexpr std::int32_t kWorldSize = 10000;
+constexpr std::int32_t kClientWidth = 960;
+constexpr std::int32_t kClientHeight = 600;
+
+TDesignView CentredView(const TDesign& design) {
+    TRect r;
+    for (const auto& object : design.Objects)
+        object->GetBounds(r);
+    const std::int32_t cx = (r.Left + r.Right) / 2;
+    const std::int32_t cy = (r.Top + r.Bottom) / 2;
+    TDesignView view;
+    view.Zoom = 100;
+    view.XRange = kWorldSize - kClientWidth;
+    view.YRange = kWorldSize - kClientHeight;
+    view.XPos = std::clamp(kWorldSize / 2 + cx - kClientWidth / 2, 0, view.XRange);
+    view.YPos = std::clamp(kWorldSize / 2 - cy - kClientHeight / 2, 0, view.YRange);
+    return view;
+}
+
+} // namespace
+
 bool WriteExampleDesigns(const std::string& directory) {
     for (const TExampleDesign& example : ExampleDesigns()) {
         TDesignDocument doc;
@@ -202,6 +230,7 @@ bool WriteExampleDesigns(const std::string& directory) {
                                         " with this component library.");
             return false;
         }
+        doc.View = CentredView(doc.Design);
         if (!doc.Write(JoinPath(directory, example.FileName)))
             return false;
     }
