@@ -11,28 +11,26 @@ namespace tervan {
 
 namespace {
 
-// Powers of ten up to 10^27 are exact in long double (5^27 < 2^64); the
-// others of the range of double are the nearest long double.
 constexpr int kExactPowers = 27;
-constexpr int kTablePowers = 400;
+constexpr int kTablePowers = TPowersOfTen::kCount - 1;
 
-const std::array<long double, kTablePowers + 1>& PowersOfTen() {
-    static const std::array<long double, kTablePowers + 1> powers = [] {
-        std::array<long double, kTablePowers + 1> p{};
-        p[0] = 1.0L;
-        for (int i = 1; i <= kTablePowers; ++i) {
-            if (i <= kExactPowers) {
-                p[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i - 1)] * 10.0L;
-            } else {
-                std::string text = "1e" + std::to_string(i);
-                std::from_chars(text.data(), text.data() + text.size(),
-                                p[static_cast<std::size_t>(i)]);
-            }
+} // namespace
+
+TPowersOfTen::TPowersOfTen() : p{} {
+    p[0] = 1.0L;
+    for (int i = 1; i <= kTablePowers; ++i) {
+        if (i <= kExactPowers) {
+            p[i] = p[i - 1] * 10.0L;
+        } else {
+            std::string text = "1e" + std::to_string(i);
+            std::from_chars(text.data(), text.data() + text.size(), p[i]);
         }
-        return p;
-    }();
-    return powers;
+    }
 }
+
+const TPowersOfTen kPowersOfTen;
+
+namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -178,17 +176,6 @@ TFieldScan ScanField(const char* p, const char* end, const char* lowest) {
     }
     scan.number = true;
     return scan;
-}
-
-long double FieldValue(const TFieldScan& scan) {
-    if (scan.converted)
-        return scan.value;
-    // Within the exact powers both operands are exact, so the one operation
-    // rounds correctly.
-    const auto& powers = PowersOfTen();
-    const long double m = static_cast<long double>(scan.mantissa);
-    return scan.scale >= 0 ? m * powers[static_cast<std::size_t>(scan.scale)]
-                           : m / powers[static_cast<std::size_t>(-scan.scale)];
 }
 
 bool ConvertField(std::string_view field, long double& value) {

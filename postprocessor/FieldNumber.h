@@ -30,9 +30,26 @@ struct TFieldScan {
 };
 TFieldScan ScanField(const char* text, const char* end, const char* lowest);
 
+// Powers of ten 10^0 ... 10^400: exact up to 10^27 (5^27 < 2^64), the
+// nearest long double above. Built before main.
+struct TPowersOfTen {
+    static constexpr int kCount = 401;
+    TPowersOfTen();
+    long double operator[](int i) const { return p[i]; }
+    long double p[kCount];
+};
+extern const TPowersOfTen kPowersOfTen;
+
 // The value of a scanned number. With at most 18 digits and a scale within
 // 27 it is the nearest long double; further out within one unit of the last
 // place.
-long double FieldValue(const TFieldScan& scan);
+inline long double FieldValue(const TFieldScan& scan) {
+    if (scan.converted)
+        return scan.value;
+    // Within the exact powers both operands are exact, so the one operation
+    // rounds correctly.
+    const auto m = static_cast<long double>(scan.mantissa);
+    return scan.scale >= 0 ? m * kPowersOfTen[scan.scale] : m / kPowersOfTen[-scan.scale];
+}
 
 } // namespace tervan
