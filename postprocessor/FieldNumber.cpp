@@ -71,15 +71,15 @@ const char* DigitsEnd(const char* p, const char* end) {
 constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // acc followed by the digits from p to end. A last group of fewer than eight
-// digits is read as the word that ends with it, the bytes before it turned
-// into "0", when that word lies at or after lowest.
+// digits (four or more) is read as the word that ends with it, the bytes
+// before it turned into "0", when that word lies at or after lowest.
 std::uint64_t Accumulate(const char* p, const char* end, const char* lowest, std::uint64_t acc) {
     for (; end - p >= 8; p += 8)
         acc = acc * 100000000ULL + EightDigitsValue(Load8(p));
     const auto tail = static_cast<unsigned>(end - p);
     if (tail == 0)
         return acc;
-    if (end - lowest >= 8) {
+    if (tail >= 4 && end - lowest >= 8) {
         const std::uint64_t keepLow = (std::uint64_t{1} << (8 * (8 - tail))) - 1;
         const std::uint64_t w = (Load8(end - 8) & ~keepLow) | (0x3030303030303030ULL & keepLow);
         return acc * kTens[tail] + EightDigitsValue(w);
