@@ -228,18 +228,15 @@ bool TOutputReader::ParseRawLine(std::string_view line, TLineResult& result) {
         return r - q >= 2 || ends ? r : nullptr;
     };
     if (header_.SkipFirstColumn) {
-        const char* q = p;
-        for (;;) {
-            const char* space =
-                static_cast<const char*>(std::memchr(q, ' ', static_cast<std::size_t>(end - q)));
-            if (space == nullptr || space + 1 == end || space[1] != ' ')
-                return false;
-            bool ends = false;
-            p = skipRun(space, ends);
-            if (ends)
-                return false;
-            break;
-        }
+        // The first field ends at the first two spaces.
+        const char* space =
+            static_cast<const char*>(std::memchr(p, ' ', static_cast<std::size_t>(end - p)));
+        if (space == nullptr || space + 1 == end || space[1] != ' ')
+            return false;
+        bool ends = false;
+        p = skipRun(space, ends);
+        if (ends)
+            return false;
     }
     const char* const base = p;
     const std::size_t lastLower =
@@ -249,7 +246,7 @@ bool TOutputReader::ParseRawLine(std::string_view line, TLineResult& result) {
     for (;;) {
         TFieldScan scan = ScanField(p, end, lineStart);
         const char* next = p + scan.length;
-        if (!scan.number || scan.length == 0)
+        if (!scan.number)
             return false;
         bool ends = next == end;
         const char* after = ends ? end : (*next == ' ' ? skipRun(next, ends) : nullptr);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tervan {
 
@@ -26,6 +27,7 @@ void NormaliseLine(std::string_view line, std::string& out);
 // become "Graph " and their number.
 void SplitTitles(std::vector<std::string>& titles, std::size_t graphCount, std::string_view text);
 
+// The numbers of one data line, as the two ways of reading a line find them.
 struct TLineFields;
 
 // Reads the table of a simulator output file into the graph data of a window.
