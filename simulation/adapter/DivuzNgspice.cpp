@@ -42,22 +42,27 @@ namespace tervan::adapter {
 
 namespace {
 
-volatile pid_t gChild = 0;
+// The running ngspice, for the signal handler.
+volatile std::sig_atomic_t gChild = 0;
 
 void ForwardSignal(int sig) {
     if (gChild > 0)
-        kill(gChild, sig);
+        kill(static_cast<pid_t>(gChild), sig);
 }
 
 bool ReadFile(const std::string& path, std::string& bytes, int& err) {
+    if (!IsRegularFile(path)) {
+        err = IsDirectory(path) ? EISDIR : ENOENT;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         err = errno != 0 ? errno : ENOENT;
         return false;
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    err = 0;
-    return !in.bad();
+    err = in.bad() ? EIO : 0;
+    return err == 0;
 }
 
 std::string ReadOrEmpty(const std::string& path) {
@@ -137,7 +142,7 @@ RunResult RunNgspice(const std::string& netlist, const std::string& log, const s
         result.failure = std::string("cannot start ngspice: ") + std::strerror(err);
         return result;
     }
-    gChild = pid;
+    gChild = static_cast<std::sig_atomic_t>(pid);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
