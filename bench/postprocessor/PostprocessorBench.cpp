@@ -1,8 +1,9 @@
 // Reading a simulator output of 16,380 rows with 8 and with 32 value columns,
 // next to "wc -l" and "awk '{s+=$2} END{print s}'" on the same file, spawned
 // from here in the same run. The reader's counters vs_wc and vs_awk are its
-// CPU time divided by the tool's (median of nine runs; below 1: faster). CPU
-// times, since wall times swing with the machine's load.
+// CPU time divided by the tool's (median of nine runs; below 1: faster), CPU
+// times since wall times swing with the machine's load; vs_awk_wall compares
+// the reader's wall time with that of the whole awk command.
 
 #include "postprocessor/NgspiceHeader.h"
 #include "postprocessor/NumberFormat.h"
@@ -114,33 +115,44 @@ std::vector<std::string> Awk(const std::string& file) {
     return {"awk", "{s+=$2} END{print s}", file};
 }
 
-// The median CPU time of several runs.
-double MedianOf(std::vector<std::string> args, int runs) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i)
-        t.push_back(RunTool(args).cpu);
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+// The median wall and CPU times of several runs.
+ToolTime MedianOf(std::vector<std::string> args, int runs) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < runs; ++i) {
+        ToolTime t = RunTool(args);
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 void BM_ReadOutputFile(benchmark::State& state) {
     const std::string file = OutputFile(static_cast<int>(state.range(0)));
     const THeaderInfo header = NgspiceHeaderInfo();
     std::size_t rows = 0;
-    double total = 0;
+    double cpu = 0;
+    double wall = 0;
     for (auto _ : state) {
-        const double start = ProcessCpuSeconds();
+        const double cpuStart = ProcessCpuSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
         TGraphData data;
         data.FileName = file;
         bool ok = TOutputReader(data, header).ReadOutputFile();
-        total += ProcessCpuSeconds() - start;
+        cpu += ProcessCpuSeconds() - cpuStart;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         rows = ok ? data.Rows.size() : 0;
         benchmark::DoNotOptimize(data);
     }
-    const double reader = total / static_cast<double>(state.iterations());
+    const auto n = static_cast<double>(state.iterations());
+    const ToolTime wc = MedianOf(Wc(file), 9);
+    const ToolTime awk = MedianOf(Awk(file), 9);
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["vs_wc"] = reader / MedianOf(Wc(file), 9);
-    state.counters["vs_awk"] = reader / MedianOf(Awk(file), 9);
+    state.counters["vs_wc"] = cpu / n / wc.cpu;
+    state.counters["vs_awk"] = cpu / n / awk.cpu;
+    state.counters["vs_awk_wall"] = wall / n / awk.wall;
 }
 BENCHMARK(BM_ReadOutputFile)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
