@@ -112,11 +112,9 @@ bool ConvertSlowly(std::string_view field, bool negative, long magnitude, long d
 TFieldScan ScanField(const char* p, const char* end, const char* lowest) {
     TFieldScan scan;
     const char* const begin = p;
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    // Signs without branches: in a table they come in no predictable order.
+    const bool negative = p != end && *p == '-';
+    p += p != end && (*p == '+' || *p == '-');
     const char* intStart = p;
     p = DigitsEnd(p, end);
     const char* intEnd = p;
@@ -131,11 +129,8 @@ TFieldScan ScanField(const char* p, const char* end, const char* lowest) {
     long exponent = 0;
     if (p != end && (*p == 'e' || *p == 'E')) {
         const char* letter = p++;
-        bool expNegative = false;
-        if (p != end && (*p == '+' || *p == '-')) {
-            expNegative = *p == '-';
-            ++p;
-        }
+        const bool expNegative = p != end && *p == '-';
+        p += p != end && (*p == '+' || *p == '-');
         if (p == end || !IsDigit(*p))
             return scan; // an exponent letter without an exponent
         for (; p != end && IsDigit(*p); ++p) {
