@@ -1,12 +1,16 @@
 #include "texteditor/TextControl.h"
 
+#include "texteditor/TextLoader.h"
+
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 
 namespace tervan {
 
-TTextControl::TTextControl(QWidget* parent) : QPlainTextEdit(parent) {
+TTextControl::TTextControl(QWidget* parent)
+    : QPlainTextEdit(parent), loader_(std::make_unique<TTextLoader>(*this)) {
     setObjectName(QStringLiteral("Editor"));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -17,16 +21,64 @@ TTextControl::TTextControl(QWidget* parent) : QPlainTextEdit(parent) {
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         colours.setBrush(QPalette::Inactive, role, colours.brush(QPalette::Active, role));
     setPalette(colours);
+    connect(document(), &QTextDocument::modificationChanged, this, [this] { AnnounceModified(); });
+    connect(loader_.get(), &TTextLoader::Progressed, this, &TTextControl::LoadProgress);
+    connect(loader_.get(), &TTextLoader::Finished, this, &TTextControl::LoadFinished);
+}
+
+TTextControl::~TTextControl() {
+    // The document outlives the loader by a little.
+    document()->disconnect(this);
+}
+
+void TTextControl::AnnounceModified() {
+    if (loader_->IsChanging() || IsModified() == announcedModified_)
+        return;
+    announcedModified_ = IsModified();
+    emit ModifiedChanged();
 }
 
 void TTextControl::SetText(std::string_view text) {
-    setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    Replace(text, false);
+}
+
+void TTextControl::LoadText(std::string_view text) {
+    Replace(text, true);
+}
+
+void TTextControl::Replace(std::string_view text, bool inSlices) {
+    loader_->Load(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), inSlices);
     document()->setModified(false);
+    AnnounceModified();
     QTextCursor start(document());
     setTextCursor(start);
 }
 
+bool TTextControl::IsLoading() const {
+    return loader_->IsLoading();
+}
+
+int TTextControl::LoadedPercent() const {
+    return loader_->Percent();
+}
+
+void TTextControl::FinishLoading() {
+    loader_->Finish();
+}
+
+void TTextControl::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
+    if (operation == QTextCursor::End)
+        FinishLoading();
+    QPlainTextEdit::moveCursor(operation, mode);
+}
+
+void TTextControl::selectAll() {
+    FinishLoading();
+    QPlainTextEdit::selectAll();
+}
+
 std::string TTextControl::Text() const {
+    loader_->Finish();
     // The raw text keeps every character as typed (toPlainText would turn
     // no-break spaces into spaces); blocks are separated by U+2029.
     QString raw = document()->toRawText();
@@ -53,6 +105,7 @@ bool TTextControl::SearchForward(const std::string& text, bool caseSensitive) {
     const QString needle = QString::fromStdString(text);
     if (needle.isEmpty())
         return false;
+    FinishLoading();
     const std::u16string_view n(QStringView(needle).utf16(),
                                 static_cast<std::size_t>(needle.size()));
     QTextDocument* doc = document();
@@ -78,6 +131,7 @@ bool TTextControl::SearchForward(const std::string& text, bool caseSensitive) {
 }
 
 void TTextControl::ReplaceSelection(const std::string& text) {
+    FinishLoading();
     if (!searchCursor_)
         searchCursor_ = textCursor();
     if (!editBlockOpen_) {
@@ -99,6 +153,7 @@ void TTextControl::ShowSelection() {
 }
 
 void TTextControl::DeleteSelection() {
+    FinishLoading();
     QTextCursor cursor = textCursor();
     if (cursor.hasSelection()) {
         cursor.removeSelectedText();
@@ -111,6 +166,56 @@ void TTextControl::mouseMoveEvent(QMouseEvent* event) {
     // (0,0) a plain mouse move shows.
     emit MouseMoved();
     QPlainTextEdit::mouseMoveEvent(event);
+}
+
+bool TTextControl::NeedsWholeText(const QKeyEvent& event) {
+    if (event.matches(QKeySequence::MoveToEndOfDocument) ||
+        event.matches(QKeySequence::SelectEndOfDocument))
+        return true;
+    if (event.matches(QKeySequence::Copy))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void TTextControl::keyPressEvent(QKeyEvent* event) {
+    if (IsLoading() && NeedsWholeText(*event))
+        FinishLoading();
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TTextControl::mousePressEvent(QMouseEvent* event) {
+    // The middle button pastes the selection of the windowing system.
+    if (event->button() == Qt::MiddleButton)
+        FinishLoading();
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void TTextControl::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu edits and selects all: it offers what a loaded text offers.
+    FinishLoading();
+    QPlainTextEdit::contextMenuEvent(event);
+}
+
+void TTextControl::dragEnterEvent(QDragEnterEvent* event) {
+    FinishLoading();
+    QPlainTextEdit::dragEnterEvent(event);
 }
 
 } // namespace tervan

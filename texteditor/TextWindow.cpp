@@ -77,8 +77,9 @@ TTextWindow::TTextWindow(TDivuzFrame* frame, std::optional<std::string> fileName
         bar->setMouseTracking(true);
         bar->installEventFilter(this);
     }
-    connect(editor_->document(), &QTextDocument::modificationChanged, this,
-            [this] { ModifiedChanged(); });
+    connect(editor_, &TTextControl::ModifiedChanged, this, [this] { ModifiedChanged(); });
+    connect(editor_, &TTextControl::LoadProgress, this, [this] { ShowLoadProgress(false); });
+    connect(editor_, &TTextControl::LoadFinished, this, [this] { ClearLoadProgress(); });
     connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowCaretPosition(); });
     connect(editor_, &TTextControl::MouseMoved, this, [this] { MouseMoved(); });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -90,6 +91,7 @@ TTextWindow::TTextWindow(TDivuzFrame* frame, std::optional<std::string> fileName
 }
 
 TTextWindow::~TTextWindow() {
+    ClearLoadProgress();
     // The open dialogs end with the window, without reporting to it.
     for (QPointer<QDialog>* dialog : {&saveAsDialog_, &searchDialog_, &replaceDialog_})
         delete dialog->data();
@@ -122,8 +124,10 @@ bool TTextWindow::ReadFile() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TTextFileContent content;
     const int code = ReadTextFile(*fileName_, content);
-    editor_->SetText(code == 0 ? std::string_view(content.Text) : std::string_view());
+    editor_->LoadText(code == 0 ? std::string_view(content.Text) : std::string_view());
     QApplication::restoreOverrideCursor();
+    if (editor_->IsLoading())
+        ShowLoadProgress(true);
     if (code != 0) {
         ShowIoError(code);
         return false;
@@ -134,6 +138,7 @@ bool TTextWindow::ReadFile() {
 }
 
 bool TTextWindow::WriteFile() {
+    // Text() finishes a load that still runs.
     if (!fileName_ || !WriteTextFile(*fileName_, editor_->Text(), lineEnd_))
         return false;
     isNewFile_ = false;
@@ -246,6 +251,23 @@ void TTextWindow::ModifiedChanged() {
             bar->ShowModified(editor_->IsModified());
 }
 
+void TTextWindow::ShowLoadProgress(bool force) {
+    THintBar* bar = FrameHintBar();
+    if (!bar || !fileName_ || (!force && bar->Text() != loadHint_))
+        return;
+    loadHint_ = QString::fromStdString("Reading file \"" + *fileName_ + "\" ... " +
+                                       std::to_string(editor_->LoadedPercent()) + "%");
+    bar->SetText(loadHint_.toStdString());
+}
+
+void TTextWindow::ClearLoadProgress() {
+    if (loadHint_.isEmpty())
+        return;
+    if (THintBar* bar = FrameHintBar(); bar && bar->Text() == loadHint_)
+        bar->SetText("");
+    loadHint_.clear();
+}
+
 void TTextWindow::GainFocus() {
     UpdatePasteItem();
     UpdateSaveItem();
@@ -262,6 +284,8 @@ void TTextWindow::GainFocus() {
         bar->ShowModified(editor_->IsModified());
         bar->ShowPainting(false);
     }
+    if (editor_->IsLoading())
+        ShowLoadProgress(true);
 }
 
 void TTextWindow::LoseFocus() {
@@ -270,7 +294,9 @@ void TTextWindow::LoseFocus() {
 }
 
 void TTextWindow::MouseMoved() {
-    if (THintBar* bar = FrameHintBar())
+    if (editor_->IsLoading())
+        ShowLoadProgress(true);
+    else if (THintBar* bar = FrameHintBar())
         bar->SetHint(TextHint);
     if (IsCurrent()) {
         if (TTopBar* bar = FrameTopBar())
@@ -327,18 +353,22 @@ void TTextWindow::Command(std::uint16_t id) {
         StartSimulation();
         return;
     case cmCut:
+        editor_->FinishLoading();
         editor_->cut();
         return;
     case cmCopy:
+        // A selection lies within the loaded text.
         editor_->copy();
         return;
     case cmPaste:
+        editor_->FinishLoading();
         editor_->paste();
         return;
     case cmDelete:
         editor_->DeleteSelection();
         return;
     case cmUndo:
+        editor_->FinishLoading();
         editor_->undo();
         return;
     default:
@@ -375,6 +405,7 @@ void TTextWindow::StartSimulation() {
     // while the Save As dialog is open.
     if (!Save() || !fileName_ || isNewFile_)
         return;
+    editor_->FinishLoading();
     if (TextWindowSimulation())
         TextWindowSimulation()(*this, *fileName_);
 }

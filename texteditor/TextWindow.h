@@ -27,7 +27,9 @@ class TTextControl;
 // shows the caret position and the modified state in the frame's bars, and
 // can start the simulator on its file. It refuses to close while its text is
 // modified unless the user lets it (QuerySave), and a text that could not be
-// read or written is never taken for saved.
+// read or written is never taken for saved. A large file is shown at once and
+// read into the control in slices, with its progress in the hint bar; every
+// command that needs the whole text finishes that first.
 class TTextWindow : public QWidget, public TChildWindow, public TDialogOwner {
     Q_OBJECT
 public:
@@ -57,8 +59,9 @@ public:
     void DlgClosed(std::uint16_t code, const std::any& result) override;
 
     void SetFileName(const std::optional<std::string>& name);
-    // Reads FileName into the control; a file that cannot be read shows its
-    // "IO Error" box and leaves an empty, new text.
+    // Reads FileName into the control (a large text goes on loading from the
+    // event loop); a file that cannot be read shows its "IO Error" box and
+    // leaves an empty, new text.
     bool ReadFile();
     // Writes the text to FileName; on failure the text stays modified.
     bool WriteFile();
@@ -95,6 +98,10 @@ private:
     bool IsCurrent() const;
     void MouseMoved();
     void ModifiedChanged();
+    // The hint bar's text while the text loads. Unless forced, it replaces
+    // only its own earlier text, never a hint shown since.
+    void ShowLoadProgress(bool force);
+    void ClearLoadProgress();
     void OpenDialog(std::uint16_t bit, const std::function<QDialog*()>& make);
 
     QPointer<TDivuzFrame> frame_;
@@ -104,6 +111,8 @@ private:
     std::optional<std::string> fileName_;
     bool isNewFile_ = true;
     TLineEnd lineEnd_ = DefaultLineEnd;
+    // The progress text last put into the hint bar, empty when none.
+    QString loadHint_;
     // The modeless dialogs of this window, ended with it.
     QPointer<QDialog> saveAsDialog_;
     QPointer<QDialog> searchDialog_;

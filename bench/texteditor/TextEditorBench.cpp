@@ -9,11 +9,13 @@
 #include "platform/MessageService.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,21 +72,76 @@ void CloseAll() {
     QApplication::processEvents();
 }
 
-// Opening a 5 MB netlist in a text window of the frame: reading, decoding,
-// filling the control, up to the first paint.
+// Notes when the text control's viewport has finished its first paint after
+// an open. The paint is handed on from inside the filter, so the time taken
+// includes the painting itself.
+class TFirstPaint : public QObject {
+public:
+    QElapsedTimer clock;
+    qint64 paintedAt = -1;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || paintedAt >= 0 || inside_)
+            return false;
+        inside_ = true;
+        QCoreApplication::sendEvent(watched, event);
+        inside_ = false;
+        paintedAt = clock.elapsed();
+        return true;
+    }
+
+private:
+    bool inside_ = false;
+};
+
+// Opening a 5 MB netlist in a text window of the frame, from the Open up to
+// the end of the text's first paint (reading, decoding, the first slice of
+// the text, the window shown), and on to the whole text being in the
+// control. The longest step of the event loop after the first paint shows
+// how long the program is unresponsive at most while the rest goes in.
 void BM_Open5MbNetlist(benchmark::State& state) {
     const std::string path = WriteTemp("tervan-bench-5mb.inp", MakeNetlist(5 << 20));
+    double firstPaint = 0;
+    double loaded = 0;
+    double longestStep = 0;
     for (auto _ : state) {
-        TTextWindow* window = OpenInFrame(path);
-        if (!window || window->IsNewFile())
+        TFirstPaint paint;
+        paint.clock.start();
+        Frame().OpenFileByName(path);
+        QMdiSubWindow* sub = Frame().ActiveSubWindow();
+        TTextWindow* window = sub ? qobject_cast<TTextWindow*>(sub->widget()) : nullptr;
+        if (!window || window->IsNewFile()) {
             state.SkipWithError("cannot read");
+            break;
+        }
+        window->Editor()->viewport()->installEventFilter(&paint);
+        qint64 stepStart = paint.clock.elapsed();
+        while (paint.paintedAt < 0 || window->Editor()->IsLoading()) {
+            const bool shown = paint.paintedAt >= 0;
+            QApplication::processEvents();
+            const qint64 now = paint.clock.elapsed();
+            if (shown)
+                longestStep = std::max(longestStep, static_cast<double>(now - stepStart));
+            stepStart = now;
+        }
+        const qint64 end = paint.clock.elapsed();
+        state.SetIterationTime(static_cast<double>(end) / 1000);
+        firstPaint += static_cast<double>(paint.paintedAt);
+        loaded += static_cast<double>(end);
         state.PauseTiming();
+        window->Editor()->viewport()->removeEventFilter(&paint);
+        if (window->Editor()->document()->characterCount() < (5 << 20) * 9 / 10)
+            state.SkipWithError("text incomplete");
         CloseAll();
         state.ResumeTiming();
     }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["first_paint_ms"] = n > 0 ? firstPaint / n : 0;
+    state.counters["fully_loaded_ms"] = n > 0 ? loaded / n : 0;
+    state.counters["longest_step_ms"] = longestStep;
     std::remove(path.c_str());
 }
-BENCHMARK(BM_Open5MbNetlist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open5MbNetlist)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Replace all, without prompting, of 10,000 occurrences spread over a 5 MB
 // netlist in a text window of the frame, up to the next paint.
@@ -111,6 +168,8 @@ void BM_ReplaceAll10000(benchmark::State& state) {
             state.SkipWithError("cannot read");
             break;
         }
+        window->Editor()->FinishLoading();
+        QApplication::processEvents();
         TSearchRec& rec = window->SearchRec();
         rec.SearchText = "todo";
         rec.ReplaceText = "done";
