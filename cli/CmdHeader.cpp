@@ -7,27 +7,6 @@ namespace tervan::cli {
 
 namespace {
 
-// Passes boxes on to the installed sink and counts them, so the command knows
-// whether reading reported a failure.
-class CountingForwarder : public MessageSink {
-public:
-    CountingForwarder() : previous_(SetMessageSink(this)) {}
-    ~CountingForwarder() override { SetMessageSink(previous_); }
-    CountingForwarder(const CountingForwarder&) = delete;
-    CountingForwarder& operator=(const CountingForwarder&) = delete;
-
-    MsgResult Show(const std::string& title, const std::string& text, MsgIcon icon,
-                   MsgButtons buttons) override {
-        ++count;
-        return previous_ != nullptr ? previous_->Show(title, text, icon, buttons)
-                                    : FirstButton(buttons);
-    }
-    int count = 0;
-
-private:
-    MessageSink* previous_;
-};
-
 // header FILE: reads a header file (a name without "/" is the program
 // directory's) and prints whether its signature matched and its fields.
 int RunHeader(CliContext& context) {
@@ -37,9 +16,9 @@ int RunHeader(CliContext& context) {
     bool signatureOk = false;
     int boxes = 0;
     {
-        CountingForwarder counter;
+        CountingMessageSink counter;
         signatureOk = ReadHeaderFile(info, context.args[0]);
-        boxes = counter.count;
+        boxes = counter.Count();
     }
     nlohmann::ordered_json out;
     out["signatureOk"] = signatureOk;

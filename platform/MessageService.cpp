@@ -25,6 +25,13 @@ MessageSink* SetMessageSink(MessageSink* sink) {
     return previous;
 }
 
+MsgResult CountingMessageSink::Show(const std::string& title, const std::string& text, MsgIcon icon,
+                                    MsgButtons buttons) {
+    ++count_;
+    return previous_ != nullptr ? previous_->Show(title, text, icon, buttons)
+                                : FirstButton(buttons);
+}
+
 MsgResult StderrMessageSink::Show(const std::string& title, const std::string& text, MsgIcon,
                                   MsgButtons buttons) {
     ++count_;

@@ -42,6 +42,24 @@ private:
     MessageSink* previous_;
 };
 
+// Passes every box on to the sink installed before it (for its lifetime) and
+// counts them, so a caller learns whether an operation reported a failure.
+class CountingMessageSink : public MessageSink {
+public:
+    CountingMessageSink() : previous_(SetMessageSink(this)) {}
+    ~CountingMessageSink() override { SetMessageSink(previous_); }
+    CountingMessageSink(const CountingMessageSink&) = delete;
+    CountingMessageSink& operator=(const CountingMessageSink&) = delete;
+
+    MsgResult Show(const std::string& title, const std::string& text, MsgIcon icon,
+                   MsgButtons buttons) override;
+    int Count() const { return count_; }
+
+private:
+    MessageSink* previous_;
+    int count_ = 0;
+};
+
 // tervan-cli's sink: one line "TITLE: TEXT" on stderr, each line break written
 // as the two characters \r; a question gets its first button. It remembers
 // whether a box was shown so the command can exit with status 1.
