@@ -13,11 +13,17 @@ function(tervan_gui_free_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# tervan_test(NAME sources... DEPS targets...)
+# tervan_test(NAME [QT] SOURCES sources... DEPS targets...)
+# QT: a GUI test program, whose main makes the one QApplication of the run.
 function(tervan_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_QT)
+    set(test_main tervan_test_main_qt)
+  else()
+    set(test_main GTest::gtest_main)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tervan_test_support GTest::gtest_main
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tervan_test_support ${test_main}
                         GTest::gmock)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${TERVAN_PROGRAM_DIR}

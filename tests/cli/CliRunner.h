@@ -1,19 +1,18 @@
 #pragma once
 
+#include "tests/support/ProcessRunner.h"
+
 #include <string>
 #include <vector>
 
 namespace tervan::test {
 
-// What one run of tervan-cli gave.
-struct CliResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using CliResult = ProcessResult;
 
 // Runs the built tervan-cli (next to the test executables) with the arguments,
 // without a shell, and collects its exit code and both output streams.
-CliResult RunCli(const std::vector<std::string>& args);
+inline CliResult RunCli(const std::vector<std::string>& args) {
+    return RunProgram(BuiltProgram("tervan-cli"), args);
+}
 
 } // namespace tervan::test

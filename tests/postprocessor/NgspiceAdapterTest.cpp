@@ -4,7 +4,7 @@
 #include "platform/Environment.h"
 #include "postprocessor/OutputReader.h"
 #include "shell/HeaderFile.h"
-#include "tests/postprocessor/ProcessRunner.h"
+#include "tests/support/ProcessRunner.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TempDir.h"
 

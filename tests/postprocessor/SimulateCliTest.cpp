@@ -1,5 +1,5 @@
 #include "platform/Environment.h"
-#include "tests/postprocessor/ProcessRunner.h"
+#include "tests/support/ProcessRunner.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -8,15 +8,12 @@
 #include "model/Wire.h"
 #include "shell/SettingsReader.h"
 #include "simulation/DesignDocument.h"
+#include "tests/support/ProcessRunner.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TempDir.h"
 
-#include <fcntl.h>
-#include <spawn.h>
+#include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace tervan::test {
 
@@ -85,28 +82,12 @@ std::string DumpDocument(const TDesignDocument& doc) {
 
 int RunProgram(const std::vector<std::string>& args, const std::string& output,
                const std::string& errors) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    if (errors.empty())
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    else
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    const ProcessResult result = RunProgram(args.front(), rest);
+    std::ofstream(output, std::ios::binary) << result.out << (errors.empty() ? result.err : "");
+    if (!errors.empty())
+        std::ofstream(errors, std::ios::binary) << result.err;
+    return result.exitCode;
 }
 
 int RunProgram(const std::vector<std::string>& args, const std::string& output) {

@@ -1,4 +1,4 @@
-#include "tests/postprocessor/ProcessRunner.h"
+#include "tests/support/ProcessRunner.h"
 
 #include "tests/support/TempDir.h"
 
@@ -44,7 +44,7 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
 
     ProcessResult result;
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return result;

@@ -11,7 +11,8 @@ struct ProcessResult {
     std::string err;
 };
 
-// Runs a program with arguments (no shell), optionally in another working
+// Runs a program (a name without "/" is looked up along PATH) with arguments
+// (no shell), optionally in another working
 // directory and with extra environment entries ("NAME=value"), and collects
 // its exit code and both output streams.
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,

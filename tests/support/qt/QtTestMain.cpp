@@ -1,4 +1,4 @@
-// The GUI tests need one QApplication for the whole run, made before the
+// The main of the GUI test programs: one QApplication for the whole run, made before the
 // first test and destroyed before Qt's own globals.
 
 #include <QApplication>
