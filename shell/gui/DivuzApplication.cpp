@@ -1,12 +1,15 @@
 #include "shell/gui/DivuzApplication.h"
 
 #include "library/LibraryLoader.h"
+#include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "shell/ProgramDirectory.h"
 #include "shell/RunError.h"
 #include "shell/Settings.h"
 #include "shell/SettingsReader.h"
 #include "shell/gui/ApplicationError.h"
+#include "shell/gui/DebugGrab.h"
+#include "shell/gui/FileOpener.h"
 #include "shell/gui/MessageBus.h"
 #include "shell/gui/QtMessageSink.h"
 #include "shell/gui/SplashPicture.h"
@@ -15,10 +18,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QSplashScreen>
 #include <QTimer>
 
-#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <utility>
 
 namespace tervan {
 
@@ -53,22 +59,42 @@ std::unique_ptr<QMainWindow> CreatePlainMainWindow() {
     return window;
 }
 
-std::optional<StartupOptions> ParseStartupOptions(const QStringList& arguments) {
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
+                              std::ostream& err) {
+    static constexpr const char* usage = "usage: tervan [--program-dir DIR] [FILE...]\n";
+    const auto refuse = [&](const std::string& why) {
+        err << "tervan: " << why << "\n" << usage;
+        return TCommandLine{std::nullopt, 2};
+    };
     StartupOptions options;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == QLatin1String("--program-dir") && i + 1 < arguments.size() &&
-            !arguments[i + 1].isEmpty()) {
-            options.programDir = arguments[++i].toStdString();
-        } else if (a.startsWith(QLatin1String("--program-dir=")) && a.size() > 14) {
-            options.programDir = a.mid(14).toStdString();
+    bool filesOnly = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (filesOnly || !a.starts_with('-')) {
+            if (a.empty())
+                return refuse("empty file name");
+            options.files.push_back(AbsolutePath(a));
+        } else if (a == "--") {
+            filesOnly = true;
+        } else if (a == "--help" || a == "-h") {
+            out << usage;
+            return TCommandLine{std::nullopt, 0};
+        } else if (a == "--program-dir" || a.starts_with("--program-dir=")) {
+            std::string dir;
+            if (a == "--program-dir") {
+                if (i + 1 < arguments.size())
+                    dir = arguments[++i];
+            } else {
+                dir = a.substr(a.find('=') + 1);
+            }
+            if (dir.empty())
+                return refuse("--program-dir needs a directory");
+            options.programDir = dir;
         } else {
-            std::fprintf(stderr, "tervan: unknown argument %s\nusage: tervan [--program-dir DIR]\n",
-                         a.toLocal8Bit().constData());
-            return std::nullopt;
+            return refuse("unknown option " + a);
         }
     }
-    return options;
+    return TCommandLine{std::move(options), 0};
 }
 
 TDivuzApplication::TDivuzApplication(QApplication& app, StartupOptions options)
@@ -93,7 +119,7 @@ void TDivuzApplication::BringForward() {
 }
 
 int TDivuzApplication::Run() {
-    switch (instance_.Start()) {
+    switch (instance_.Start(options_.files)) {
     case TSingleInstance::Outcome::First:
         break;
     case TSingleInstance::Outcome::OtherRaised:
@@ -105,6 +131,16 @@ int TDivuzApplication::Run() {
     }
     current = this;
     QObject::connect(&instance_, &TSingleInstance::RaiseRequested, [this] { BringForward(); });
+    instance_.SetHandler("open", [this](const QByteArray& argument) {
+        std::string path = TSingleInstance::OpenPath(argument);
+        if (!path.starts_with('/'))
+            return QByteArray("error");
+        // Answered at once: opening may show a box, which must not keep the
+        // other copy waiting.
+        QMetaObject::invokeMethod(
+            &instance_, [this, path] { OpenFromOutside(path); }, Qt::QueuedConnection);
+        return QByteArray("ok");
+    });
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::string programDir = DetermineProgramDir(options_.programDir);
@@ -129,15 +165,26 @@ int TDivuzApplication::Run() {
         splash.show();
         splash.repaint();
         WaitUntil(shown, options_.splashMilliseconds);
+        // Maximizing is the window manager's job; without one the window
+        // still fills the screen.
+        if (QScreen* screen = splash.screen())
+            mainWindow_->setGeometry(screen->availableGeometry());
         mainWindow_->showMaximized();
         splash.finish(mainWindow_.get());
     }
     QGuiApplication::restoreOverrideCursor();
 
+    for (const std::string& file : options_.files)
+        OpenInMainWindow(file);
+    ready_ = true;
+    for (const std::string& file : std::exchange(pendingFiles_, {}))
+        OpenInMainWindow(file);
     if (options_.started)
         options_.started(*mainWindow_);
+    ScheduleDebugGrab(*mainWindow_);
     app_.exec();
 
+    ready_ = false;
     mainWindow_.reset();
     ReleaseComponentLibrary();
     Settings = TSettings{};
@@ -145,7 +192,30 @@ int TDivuzApplication::Run() {
     return 0;
 }
 
+void TDivuzApplication::OpenFromOutside(const std::string& path) {
+    if (!ready_) {
+        pendingFiles_.push_back(path);
+        return;
+    }
+    BringForward();
+    OpenInMainWindow(path);
+}
+
+void TDivuzApplication::OpenInMainWindow(const std::string& path) {
+    if (auto* opener = dynamic_cast<TFileOpener*>(mainWindow_.get()))
+        opener->OpenNamedFile(path);
+}
+
 int RunTervan(int argc, char** argv) {
+    // --help needs no display: answered before Qt starts when nothing in
+    // front of it is one of Qt's own options.
+    {
+        std::ostringstream ignored;
+        TCommandLine early =
+            ParseCommandLine(std::vector<std::string>(argv, argv + argc), std::cout, ignored);
+        if (!early.options && early.exitStatus == 0)
+            return 0;
+    }
     QApplication app(argc, argv);
     QtMessageSink messages;
     ScopedMessageSink installed(messages);
@@ -154,9 +224,13 @@ int RunTervan(int argc, char** argv) {
     InstallRunErrorHandler();
     InstallOutOfMemoryHandler();
 
-    int status = 2;
-    if (auto options = ParseStartupOptions(QApplication::arguments())) {
-        TDivuzApplication divuz(app, std::move(*options));
+    // Qt has taken its own options out of argv; the rest stay bytes, as file
+    // names are.
+    TCommandLine line =
+        ParseCommandLine(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
+    int status = line.exitStatus;
+    if (line.options) {
+        TDivuzApplication divuz(app, std::move(*line.options));
         status = divuz.Run();
     }
     SetBeepSink(previousBeep);

@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 class QApplication;
 
@@ -24,22 +26,38 @@ std::unique_ptr<QMainWindow> CreatePlainMainWindow();
 
 struct StartupOptions {
     std::optional<std::string> programDir; // --program-dir DIR
+    // The files to open once the main window is up, absolute paths.
+    std::vector<std::string> files;
     QString instanceName = TSingleInstance::DefaultName();
     int splashMilliseconds = 1000; // the splash is shown at least this long
-    // Called when the main window is up, just before the event loop runs.
+    // Called when the main window is up and the files are open, just before
+    // the event loop runs.
     std::function<void(QMainWindow&)> started;
 };
 
-// The program's own command-line options, taken from the arguments Qt left
-// over: --program-dir DIR (or --program-dir=DIR). None after printing the
-// usage for anything else.
-std::optional<StartupOptions> ParseStartupOptions(const QStringList& arguments);
+// What the command line asks for: a start with these options, or an end with
+// the exit status once the usage has been printed.
+struct TCommandLine {
+    std::optional<StartupOptions> options;
+    int exitStatus = 0;
+};
+
+// The program's own arguments, after Qt has taken out its options:
+//   tervan [--program-dir DIR] [--] [FILE...]
+// (also --program-dir=DIR). Files are made absolute against the current
+// directory. --help prints the usage on out and ends with 0; an unknown
+// option, a missing DIR or an empty file name prints it on err and ends with 2.
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
+                              std::ostream& err);
 
 // The application object "DIVUZ": runs the start-up sequence, the event loop
 // until the main window closes, and the tear-down.
-//   single instance, wait cursor, program directory, registered messages,
-//   settings, component library, main window behind the splash (at least
-//   the given time), shown maximized, arrow cursor, event loop, release.
+//   single instance (a second copy hands its files to the first), wait
+//   cursor, program directory, registered messages, settings, component
+//   library, main window behind the splash (at least the given time), shown
+//   maximized, arrow cursor, the files opened, event loop, release.
+// While it runs, "open PATH" requests over the socket bring the main window
+// forward and open the file (after the start-up has opened its own).
 // A main window that cannot be made shows the application error box with
 // code -5, which always ends the program with that code.
 class TDivuzApplication {
@@ -61,11 +79,16 @@ public:
 
 private:
     void BringForward();
+    // A file from another copy: opened now, or once the start-up is done.
+    void OpenFromOutside(const std::string& path);
+    void OpenInMainWindow(const std::string& path);
 
     QApplication& app_;
     StartupOptions options_;
     TSingleInstance instance_;
     std::unique_ptr<QMainWindow> mainWindow_;
+    bool ready_ = false; // the main window is shown and the files are open
+    std::vector<std::string> pendingFiles_;
 };
 
 // The whole program: the Qt application, the message and beep sinks, the

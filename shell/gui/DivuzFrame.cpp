@@ -490,6 +490,11 @@ void TDivuzFrame::OpenFileByName(const std::string& name) {
             AddChild(window);
 }
 
+void TDivuzFrame::OpenNamedFile(const std::string& path) {
+    if (CheckFileExists(path))
+        OpenFileByName(path);
+}
+
 void TDivuzFrame::DlgClosed(std::uint16_t code, const std::any& result) {
     openDialogs_ &= static_cast<std::uint16_t>(~code);
     if (code == dlgFile)

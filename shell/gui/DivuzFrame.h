@@ -2,6 +2,7 @@
 
 #include "shell/gui/ChildWindow.h"
 #include "shell/gui/DialogOwner.h"
+#include "shell/gui/FileOpener.h"
 #include "shell/gui/MenuResources.h"
 
 #include <QMainWindow>
@@ -38,7 +39,7 @@ struct TFrameLayout {
 // active editor and every other command it does not handle to the active
 // child, and shows a help text for every menu item and window part under the
 // mouse. Children come from the window makers (WindowMakers.h).
-class TDivuzFrame : public QMainWindow, public TDialogOwner {
+class TDivuzFrame : public QMainWindow, public TDialogOwner, public TFileOpener {
     Q_OBJECT
 public:
     // Bits of OpenDialogs.
@@ -77,6 +78,9 @@ public:
     void OpenFile();
     // Opens a chosen file in the window its extension asks for.
     void OpenFileByName(const std::string& name);
+    // A file named on the command line or over the socket: File Open's box
+    // when it is missing, else OpenFileByName.
+    void OpenNamedFile(const std::string& path) override;
     // The two requests other programs may send.
     QMdiSubWindow* TervanClient() const { return ActiveSubWindow(); }
     void MakeNewWin() { NewFile(); }

@@ -350,9 +350,7 @@ void TFileDialog::Ok() {
         return;
     }
 
-    if ((flags_ & fdMustExist) && !(IsRegularFile(name) && QFileInfo(Q(name)).isReadable())) {
-        ShowMessage("File Error", "File does not exsist : \r" + name, MsgIcon::Stop,
-                    MsgButtons::Ok);
+    if ((flags_ & fdMustExist) && !CheckFileExists(name)) {
         SelectName();
         return;
     }
@@ -399,6 +397,13 @@ bool TFileDialog::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QListWidget*>(watched)->clearSelection();
     }
     return THintDialog::eventFilter(watched, event);
+}
+
+bool CheckFileExists(const std::string& name) {
+    if (IsRegularFile(name) && QFileInfo(Q(name)).isReadable())
+        return true;
+    ShowMessage("File Error", "File does not exsist : \r" + name, MsgIcon::Stop, MsgButtons::Ok);
+    return false;
 }
 
 } // namespace tervan

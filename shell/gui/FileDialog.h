@@ -119,4 +119,8 @@ private:
     QPushButton* okButton_;
 };
 
+// True when the name is a readable regular file; otherwise shows the box the
+// file dialog shows for a missing file in open mode and gives false.
+bool CheckFileExists(const std::string& name);
+
 } // namespace tervan

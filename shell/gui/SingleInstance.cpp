@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QLocalSocket>
 
+#include <cstdio>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,7 +62,8 @@ TSingleInstance::~TSingleInstance() {
     lock_.unlock();
 }
 
-TSingleInstance::Outcome TSingleInstance::Start(int timeoutMs) {
+TSingleInstance::Outcome TSingleInstance::Start(const std::vector<std::string>& files,
+                                                int timeoutMs) {
     if (lock_.tryLock(0)) {
         // A socket left by a copy that crashed is ours to replace.
         if (!server_.listen(path_)) {
@@ -69,8 +72,23 @@ TSingleInstance::Outcome TSingleInstance::Start(int timeoutMs) {
         }
         return Outcome::First;
     }
+    for (const std::string& file : files) {
+        auto answer = Request(path_, OpenRequest(file), timeoutMs);
+        if (!answer)
+            return Outcome::OtherUnreachable;
+        if (*answer != "ok")
+            std::fprintf(stderr, "tervan: the running copy did not open %s\n", file.c_str());
+    }
     auto answer = Request(path_, "raise", timeoutMs);
     return answer && *answer == "ok" ? Outcome::OtherRaised : Outcome::OtherUnreachable;
+}
+
+QByteArray TSingleInstance::OpenRequest(const std::string& path) {
+    return "open " + QByteArray::fromStdString(path).toPercentEncoding("/");
+}
+
+std::string TSingleInstance::OpenPath(const QByteArray& argument) {
+    return QByteArray::fromPercentEncoding(argument).toStdString();
 }
 
 std::optional<QByteArray> TSingleInstance::Request(const QString& name, const QByteArray& request,
@@ -105,10 +123,11 @@ void TSingleInstance::OnNewConnection() {
 }
 
 void TSingleInstance::OnReadyRead(QLocalSocket* socket) {
-    // A request is one short line; anything longer is not ours.
-    constexpr qsizetype kMaxLine = 4096;
+    // A request is one line, at most a long encoded path; anything longer is
+    // not ours.
+    constexpr qsizetype kMaxLine = 64 * 1024;
     while (socket->canReadLine()) {
-        QByteArray line = socket->readLine(kMaxLine).trimmed();
+        QByteArray line = socket->readLine().trimmed();
         socket->write(Answer(line) + '\n');
     }
     if (socket->bytesAvailable() > kMaxLine)

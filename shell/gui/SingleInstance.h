@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QLocalSocket;
 
@@ -21,9 +23,12 @@ namespace tervan {
 // directory ($XDG_RUNTIME_DIR, else a private directory of ours in the
 // temporary directory), both named after "DodAdudoWindow" and the user name. Requests
 // are one line each, "NAME" or "NAME ARGUMENT", and get one line back:
-// "raise" brings the running copy forward (answer "ok"); the frame adds its
-// own requests ("TervanClient?", "MakeNewWin") with SetHandler. An unknown
-// request is answered "unknown".
+// "raise" brings the running copy forward (answer "ok"); the application and
+// the frame add their own requests ("open PATH", "TervanClient?",
+// "MakeNewWin") with SetHandler. An unknown request is answered "unknown".
+// The PATH of "open" is an absolute path, percent-encoded (RFC 3986, "/"
+// kept as it is), so that any name fits on one line; a plain path without
+// "%" reads as itself.
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -43,8 +48,15 @@ public:
     // Where the socket of a name lives.
     static QString SocketPath(const QString& name);
 
-    // Becomes the running copy, or asks the running one to come forward.
-    Outcome Start(int timeoutMs = 3000);
+    // Becomes the running copy, or hands the files (absolute paths) to the
+    // running one and asks it to come forward. A file the running copy does
+    // not take is named on stderr.
+    Outcome Start(const std::vector<std::string>& files = {}, int timeoutMs = 3000);
+
+    // The request that asks the running copy to open a file, and the path
+    // such a request carries.
+    static QByteArray OpenRequest(const std::string& path);
+    static std::string OpenPath(const QByteArray& argument);
 
     // Sends one request to the running copy: its answer, or none when it
     // cannot be reached within the time.

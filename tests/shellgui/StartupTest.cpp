@@ -1,4 +1,5 @@
 #include "library/ComponentLibrary.h"
+#include "platform/Environment.h"
 #include "shell/Settings.h"
 #include "shell/gui/DivuzApplication.h"
 #include "shell/gui/SingleInstance.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <thread>
 
 namespace tervan {
@@ -128,16 +130,64 @@ TEST_F(StartupTest, RequestsOtherThanRaiseGoToTheirHandlers) {
     EXPECT_EQ(unknown, QByteArray("unknown"));
 }
 
-TEST_F(StartupTest, OptionsAcceptOnlyTheProgramDirectory) {
-    auto a = ParseStartupOptions({"tervan", "--program-dir", "/x"});
-    ASSERT_TRUE(a);
-    EXPECT_EQ(a->programDir, "/x");
-    auto b = ParseStartupOptions({"tervan", "--program-dir=/y"});
-    ASSERT_TRUE(b);
-    EXPECT_EQ(b->programDir, "/y");
-    EXPECT_FALSE(ParseStartupOptions({"tervan", "--program-dir"}));
-    EXPECT_FALSE(ParseStartupOptions({"tervan", "--other"}));
-    EXPECT_FALSE(ParseStartupOptions({"tervan"})->programDir);
+TEST(CommandLine, OptionsFilesAndUsage) {
+    const std::string cwd = CurrentDirectory();
+    const std::string usage = "usage: tervan [--program-dir DIR] [FILE...]\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        bool starts;
+        int status;
+        std::optional<std::string> programDir;
+        std::vector<std::string> files;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {{}, true, 0, {}, {}, "", ""},
+        {{"--program-dir", "/x"}, true, 0, "/x", {}, "", ""},
+        {{"--program-dir=/y", "a.gef"}, true, 0, "/y", {cwd + "/a.gef"}, "", ""},
+        {{"/d/amp.gef", "sub/../net.inp", "./run.out"},
+         true,
+         0,
+         {},
+         {"/d/amp.gef", cwd + "/net.inp", cwd + "/run.out"},
+         "",
+         ""},
+        {{"--", "-odd.gef", "--help"}, true, 0, {}, {cwd + "/-odd.gef", cwd + "/--help"}, "", ""},
+        {{"a b.gef", "--program-dir", "/p"}, true, 0, "/p", {cwd + "/a b.gef"}, "", ""},
+        {{"--help"}, false, 0, {}, {}, usage, ""},
+        {{"--program-dir"},
+         false,
+         2,
+         {},
+         {},
+         "",
+         "tervan: --program-dir needs a directory\n" + usage},
+        {{"--program-dir="},
+         false,
+         2,
+         {},
+         {},
+         "",
+         "tervan: --program-dir needs a directory\n" + usage},
+        {{"a.gef", "--other"}, false, 2, {}, {}, "", "tervan: unknown option --other\n" + usage},
+        {{"-"}, false, 2, {}, {}, "", "tervan: unknown option -\n" + usage},
+        {{""}, false, 2, {}, {}, "", "tervan: empty file name\n" + usage},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"tervan"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::ostringstream out, err;
+        const TCommandLine line = ParseCommandLine(arguments, out, err);
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        ASSERT_EQ(line.options.has_value(), c.starts);
+        EXPECT_EQ(line.exitStatus, c.status);
+        if (line.options) {
+            EXPECT_EQ(line.options->programDir, c.programDir);
+            EXPECT_EQ(line.options->files, c.files);
+        }
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err);
+    }
 }
 
 } // namespace

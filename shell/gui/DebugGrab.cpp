@@ -1,0 +1,53 @@
+#include "shell/gui/DebugGrab.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace tervan {
+
+namespace {
+
+void GrabAndQuit(QMainWindow& window, const QString& file) {
+    QPixmap picture;
+    if (QScreen* screen = window.screen(); screen && QGuiApplication::platformName() != "offscreen")
+        picture = screen->grabWindow(0);
+    if (picture.isNull())
+        picture = window.grab();
+    if (!picture.save(file, "PNG"))
+        std::fprintf(stderr, "tervan: cannot save %s\n", qPrintable(file));
+    QApplication::exit(0);
+}
+
+} // namespace
+
+void ScheduleDebugGrab(QMainWindow& window) {
+    const QString file = qEnvironmentVariable("TERVAN_DEBUG_GRAB");
+    if (file.isEmpty())
+        return;
+    bool ok = false;
+    int delay = qEnvironmentVariableIntValue("TERVAN_DEBUG_GRAB_DELAY", &ok);
+    if (!ok || delay < 0)
+        delay = 1500;
+    const int menu = qEnvironmentVariableIntValue("TERVAN_DEBUG_GRAB_MENU", &ok);
+    const bool withMenu = ok && menu >= 0;
+    QTimer::singleShot(delay, &window, [&window, file, menu, withMenu] {
+        if (withMenu) {
+            if (QAction* title = window.menuBar()->actions().value(menu)) {
+                window.menuBar()->setActiveAction(title);
+                // The pop-up shows from the event loop; grab once it is up.
+                QTimer::singleShot(300, &window, [&window, file] { GrabAndQuit(window, file); });
+                return;
+            }
+        }
+        GrabAndQuit(window, file);
+    });
+}
+
+} // namespace tervan

@@ -1,0 +1,49 @@
+#include "FrameFixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tervan::test {
+namespace {
+
+// A file named from outside (command line, socket) opens as File Open would
+// open it, and a name File Open would refuse gets File Open's box.
+TEST_F(FrameTest, NamedFilesOpenByExtensionOrGetTheMissingFileBox) {
+    const std::string design = dir.Write("amp.gef", "contents");
+    const std::string text = dir.Write("notes", "x");
+    const std::string folder = dir.File("folder.gef");
+    ::mkdir(folder.c_str(), 0700);
+    const std::string locked = dir.Write("locked.gef", "x");
+    ::chmod(locked.c_str(), 0);
+    struct Case {
+        std::string path;
+        std::string opens; // "" when a box is expected
+    };
+    std::vector<Case> cases = {
+        {design, "editor " + design},
+        {text, "text " + text},
+        {dir.File("gone.gef"), ""},
+        {folder, ""},
+    };
+    if (::geteuid() != 0) // root reads any file
+        cases.push_back({locked, ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        opened.clear();
+        boxes.boxes.clear();
+        Frame().OpenNamedFile(c.path);
+        if (!c.opens.empty()) {
+            EXPECT_EQ(opened, std::vector<std::string>{c.opens});
+            EXPECT_TRUE(boxes.boxes.empty());
+            continue;
+        }
+        EXPECT_TRUE(opened.empty());
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].title, "File Error");
+        EXPECT_EQ(boxes.boxes[0].text, "File does not exsist : \r" + c.path);
+        EXPECT_EQ(boxes.boxes[0].icon, MsgIcon::Stop);
+    }
+}
+
+} // namespace
+} // namespace tervan::test
