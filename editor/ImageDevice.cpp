@@ -121,8 +121,17 @@ void TImageDevice::Arc(TPoint centre, int radius, TVector32 start, TVector32 end
     double span = Direction(end) - from;
     while (span <= 0)
         span += 360;
-    Painter().drawArc(box, static_cast<int>(std::lround(from * 16)),
-                      static_cast<int>(std::lround(span * 16)));
+    const int from16 = static_cast<int>(std::lround(from * 16));
+    const int span16 = static_cast<int>(std::lround(span * 16));
+    QPainter& p = Painter();
+    if (span16 >= 360 * 16) {
+        // A whole circle: drawn as one, without the stray pixel that an arc
+        // leaves where its ends meet.
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(box);
+    } else {
+        p.drawArc(box, from16, span16);
+    }
     Touch(box);
     if (depth_ == 0)
         painter_.reset();
