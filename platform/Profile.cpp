@@ -83,11 +83,13 @@ ProfileFile ProfileFile::FromText(const std::string& text) {
     while (start < text.size()) {
         std::size_t nl = text.find('\n', start);
         std::string line = text.substr(start, nl == npos ? npos : nl - start);
-        if (!line.empty() && line.back() == '\r')
+        const bool cr = !line.empty() && line.back() == '\r';
+        if (cr)
             line.pop_back();
         p.lines_.push_back({line});
         if (nl == npos) {
             p.finalLineEnd_ = false;
+            p.finalCr_ = cr;
             break;
         }
         start = nl + 1;
@@ -200,6 +202,8 @@ std::string ProfileFile::Text() const {
         out += lines_[i].text;
         if (i + 1 < lines_.size() || finalLineEnd_)
             out += lineEnd_;
+        else if (finalCr_)
+            out += '\r';
     }
     return out;
 }

@@ -49,6 +49,9 @@ private:
     std::vector<Line> lines_;
     std::string lineEnd_ = "\r\n";
     bool finalLineEnd_ = true;
+    // The file ends in a CR without its LF: no part of the last line's value,
+    // but written back as it was.
+    bool finalCr_ = false;
 
     // Lookups by lower-cased name, built on the first read and dropped by
     // every change: the component library reads thousands of keys.

@@ -106,6 +106,16 @@ TEST(ProfileWriteTest, KeepsLineEndsAndAMissingFinalLineEnd) {
     EXPECT_EQ(lf.Text(), "[A]\nx=2");
     lf.SetString("A", "y", "3");
     EXPECT_EQ(lf.Text(), "[A]\nx=2\ny=3\n");
+
+    // A file that ends in a CR without its LF: the CR is no part of the value
+    // and stays, until a line after it needs a whole line end.
+    EXPECT_EQ(ProfileFile::FromText("[A]\nx=1\n\r").Text(), "[A]\nx=1\n\r");
+    ProfileFile cr = ProfileFile::FromText("[A]\nx=1\r");
+    EXPECT_EQ(cr.Find("A", "x"), "1");
+    cr.SetString("A", "x", "2");
+    EXPECT_EQ(cr.Text(), "[A]\nx=2\r");
+    cr.SetString("A", "y", "3");
+    EXPECT_EQ(cr.Text(), "[A]\nx=2\ny=3\n");
 }
 
 TEST(ProfileWriteTest, SaveCreatesAndReplacesTheFile) {
