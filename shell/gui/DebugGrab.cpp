@@ -1,6 +1,7 @@
 #include "shell/gui/DebugGrab.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,7 +23,16 @@ void GrabAndQuit(QMainWindow& window, const QString& file) {
         picture = window.grab();
     if (!picture.save(file, "PNG"))
         std::fprintf(stderr, "tervan: cannot save %s\n", qPrintable(file));
-    QApplication::exit(0);
+    // Ends the boxes and dialogs that hold the program, and the main loop,
+    // also the one that the start-up enters after a box.
+    auto* quit = new QTimer(qApp);
+    QObject::connect(quit, &QTimer::timeout, qApp, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
+                dialog->reject();
+        QCoreApplication::quit();
+    });
+    quit->start(50);
 }
 
 } // namespace

@@ -116,6 +116,11 @@ void TDivuzApplication::BringForward() {
         mainWindow_->showMaximized();
     mainWindow_->raise();
     mainWindow_->activateWindow();
+    // A box or dialog that holds the program stays in front of it.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 int TDivuzApplication::Run() {
@@ -174,6 +179,7 @@ int TDivuzApplication::Run() {
     }
     QGuiApplication::restoreOverrideCursor();
 
+    ScheduleDebugGrab(*mainWindow_); // also of boxes that opening the files shows
     for (const std::string& file : options_.files)
         OpenInMainWindow(file);
     ready_ = true;
@@ -181,7 +187,6 @@ int TDivuzApplication::Run() {
         OpenInMainWindow(file);
     if (options_.started)
         options_.started(*mainWindow_);
-    ScheduleDebugGrab(*mainWindow_);
     app_.exec();
 
     ready_ = false;

@@ -332,9 +332,25 @@ QMdiSubWindow* TDivuzFrame::AddChild(QWidget* child) {
     const QSize area = client_->viewport()->size();
     if (!child->testAttribute(Qt::WA_Resized))
         window->resize(std::max(200, area.width() * 2 / 3), std::max(150, area.height() * 2 / 3));
+    window->move(CascadePosition(window));
     window->show();
     client_->setActiveSubWindow(window);
     return window;
+}
+
+QPoint TDivuzFrame::CascadePosition(QMdiSubWindow* window) const {
+    // Each new window one title bar lower and further right than the one
+    // before, back at the corner when it would leave the client area.
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    const int step =
+        std::max(8, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window));
+    const QSize area = client_->viewport()->size();
+    const auto others = static_cast<int>(client_->subWindowList().size()) - 1;
+    const int fit =
+        std::min(area.width() - window->width(), area.height() - window->height()) / step + 1;
+    const int n = fit > 0 ? std::max(0, others) % fit : 0;
+    return QPoint(n * step, n * step);
 }
 
 void TDivuzFrame::SubWindowActivated(QMdiSubWindow* window) {

@@ -125,6 +125,7 @@ private:
     void SubWindowActivated(QMdiSubWindow* window);
     bool FocusOpenDialog(std::uint16_t bit, const QString& caption);
     void LayoutChildren(int w, int h);
+    QPoint CascadePosition(QMdiSubWindow* window) const;
 
     TLogoClient* client_ = nullptr;
     THintBar* hintBar_ = nullptr;

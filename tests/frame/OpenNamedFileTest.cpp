@@ -1,5 +1,9 @@
 #include "FrameFixture.h"
 
+#include "shell/gui/LogoClient.h"
+
+#include <QMdiSubWindow>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +47,34 @@ TEST_F(FrameTest, NamedFilesOpenByExtensionOrGetTheMissingFileBox) {
         EXPECT_EQ(boxes.boxes[0].text, "File does not exsist : \r" + c.path);
         EXPECT_EQ(boxes.boxes[0].icon, MsgIcon::Stop);
     }
+}
+
+} // namespace
+} // namespace tervan::test
+
+namespace tervan::test {
+namespace {
+
+// New windows cascade from the client's corner and never leave its area.
+TEST_F(FrameTest, NewWindowsCascadeInsideTheClientArea) {
+    TDivuzFrame& frame = Frame();
+    frame.show();
+    for (int i = 0; i < 12; ++i)
+        frame.NewFile();
+    const QList<QMdiSubWindow*> windows = frame.Client()->subWindowList();
+    ASSERT_EQ(windows.size(), 12);
+    const int step = windows[1]->pos().x();
+    EXPECT_GT(step, 0);
+    const QRect area(QPoint(0, 0), frame.Client()->viewport()->size());
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(area.contains(windows[i]->geometry()));
+        if (i < 3) {
+            EXPECT_EQ(windows[i]->pos(), QPoint(step * i, step * i));
+        }
+    }
+    EXPECT_EQ(windows.back()->pos().x() % step, 0);
+    EXPECT_LT(windows.back()->pos().x(), 11 * step); // it came back to the corner
 }
 
 } // namespace
