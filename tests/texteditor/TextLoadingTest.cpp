@@ -241,7 +241,7 @@ TEST_F(TextLoadingTest, CommandsDuringLoadingSeeTheWholeText) {
         {"typing", [](TTextWindow* w) { Key(w, Qt::Key_Asterisk, Qt::NoModifier, "*"); },
          "*" + whole, bytes},
         {"select all",
-         [&whole](TTextWindow* w) {
+         [](TTextWindow* w) {
              // Ctrl+A is the frame's accelerator for the AC analysis.
              w->Editor()->selectAll();
              EXPECT_EQ(w->Editor()->textCursor().selectionEnd(),
