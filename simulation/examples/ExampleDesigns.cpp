@@ -116,37 +116,41 @@ bool BuildTransistorAmplifier(TDesignDocument& doc) {
     return ok;
 }
 
-// An inverting amplifier with a gain of -10 around the UA741 macro-model of
-// the global subcircuit file, on +/-15 V, with a 1 kHz sine at its input.
+// An inverting amplifier with a gain of -10 around the UA741 macro-model, on
+// the library's operational amplifier symbol, on +/-15 V, with a 1 kHz sine at
+// its input. The feedback runs over the top and crosses the positive supply's
+// wire without joining it.
 bool BuildOpampInverter(TDesignDocument& doc) {
     doc.Design.Title = "Inverting amplifier, gain -10";
     TDesignBuilder b(doc);
-    // Pins: 1 non-inverting input, 2 inverting input, 3 positive supply,
-    // 4 negative supply, 5 output.
-    TComponent* x1 = b.PlaceSubcircuit("UA741", {0, 0});
-    TComponent* vp = b.Place("&DC voltage source", {-120, 150}, {"15"});
-    TComponent* vn = b.Place("&DC voltage source", {35, 150}, {"15"});
-    TComponent* vin = b.Place("Sine &wave voltage source", {-250, 32}, {"0", "0.1", "1K"});
+    // Pins: 0 non-inverting input (-40,-10), 1 inverting input (-40,10),
+    // 2 positive supply (0,30), 3 negative supply (0,-30), 4 output (40,0).
+    TComponent* x1 = b.Place("Operational ampli&fier", {0, 0}, {"UA741"});
+    TComponent* vp = b.Place("&DC voltage source", {60, 130}, {"15"});
+    TComponent* vn = b.Place("&DC voltage source", {60, -100}, {"15"});
+    TComponent* vin = b.Place("Sine &wave voltage source", {-240, -20}, {"0", "0.1", "1K"});
     TDesignBuilder::Rename(vin, "VIN");
-    TComponent* r1 = b.Place("&Resistor", {-150, 32}, {"1K"});
-    TComponent* r2 = b.Place("&Resistor", {80, -80}, {"10K"});
-    TComponent* g1 = b.PlaceGround({-120, 80});
-    TComponent* g2 = b.PlaceGround({100, 140});
-    TComponent* g3 = b.PlaceGround({-60, -60});
-    TComponent* g4 = b.PlaceGround({-250, -40});
-    TComponent* g5 = b.PlaceGround({200, -140});
-    TMeter* m1 = b.PlaceMeter(kVoltage, {150, -80});
+    TComponent* r1 = b.Place("&Resistor", {-150, 40}, {"1K"});
+    TComponent* r2 = b.Place("&Resistor", {100, 30}, {"10K"});
+    TComponent* g1 = b.PlaceGround({100, 90});
+    TComponent* g2 = b.PlaceGround({100, -80});
+    TComponent* g3 = b.PlaceGround({-80, -50});
+    TComponent* g4 = b.PlaceGround({-240, -90});
+    TComponent* g5 = b.PlaceGround({160, -100});
+    TMeter* m1 = b.PlaceMeter(kVoltage, {160, -30});
     b.Wire(x1, 2, vp, 0);
     b.Wire(vp, 1, g1, 0);
     b.Wire(x1, 3, vn, 1);
     b.Wire(vn, 0, g2, 0);
     b.Wire(x1, 0, g3, 0);
     b.Wire(r1, 1, x1, 1);
-    b.Wire(vin, 0, r1, 0);
+    b.Wire(vin, 0, {-240, 70});
+    b.Wire({-240, 70}, TDesignBuilder::Pin(r1, 0));
     b.Wire(vin, 1, g4, 0);
-    b.Wire(x1, 4, r2, 0);
-    b.Wire(r2, 1, {-100, 2});
-    b.Wire(m1, 1, r2, 0);
+    b.Wire(x1, 4, r2, 1);
+    b.Wire(r2, 0, {-100, 60});
+    b.Wire({-100, 60}, {-100, 10});
+    b.Wire(m1, 1, r2, 1);
     b.Wire(m1, 0, g5, 0);
     const bool ok = b.Finish();
     OnlyAnalysis(doc.Analyses, false, false, true);

@@ -1,3 +1,5 @@
+#include "simulation/DesignDocument.h"
+#include "simulation/examples/DesignBuilder.h"
 #include "tests/simulation/SimulationTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -86,8 +88,19 @@ TEST_F(DesignCliTest, DesignPrintsTheWholeFileAsJson) {
     EXPECT_EQ(wire["kind"], "wire");
 
     const Json opamp = Json::parse(Cli({"design", Example("opamp-inverter.gef")}).out);
-    EXPECT_EQ(opamp["objects"][0]["kind"], "subcircuit");
-    EXPECT_EQ(opamp["objects"][0]["definition"], " Subcircuit5");
+    EXPECT_EQ(opamp["objects"][0]["kind"], "component");
+    EXPECT_EQ(opamp["objects"][0]["definition"], "Operational ampli&fier");
+
+    // An instance of the global subcircuit file.
+    test::UseShippedLibrary();
+    TDesignDocument doc;
+    TDesignBuilder b(doc);
+    ASSERT_NE(b.PlaceSubcircuit("UA741", {0, 0}), nullptr);
+    ASSERT_TRUE(b.Finish());
+    ASSERT_TRUE(doc.Write(dir.File("x1.gef")));
+    const Json sub = Json::parse(Cli({"design", dir.File("x1.gef")}).out);
+    EXPECT_EQ(sub["objects"][0]["kind"], "subcircuit");
+    EXPECT_EQ(sub["objects"][0]["definition"], " Subcircuit5");
 }
 
 TEST_F(DesignCliTest, DesignOfABadFile) {
