@@ -1,8 +1,12 @@
 #include "shell/gui/DebugGrab.h"
 
+#include "shell/gui/MenuResources.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -10,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace tervan {
 
@@ -35,6 +40,16 @@ void GrabAndQuit(QMainWindow& window, const QString& file) {
     quit->start(50);
 }
 
+void TriggerCommand(QMainWindow& window, int id) {
+    for (QAction* title : window.menuBar()->actions())
+        if (QMenu* popup = title->menu())
+            for (QAction* item : popup->actions())
+                if (!item->isSeparator() && CommandId(item) == id) {
+                    item->trigger();
+                    return;
+                }
+}
+
 } // namespace
 
 void ScheduleDebugGrab(QMainWindow& window) {
@@ -46,17 +61,21 @@ void ScheduleDebugGrab(QMainWindow& window) {
     if (!ok || delay < 0)
         delay = 1500;
     const int menu = qEnvironmentVariableIntValue("TERVAN_DEBUG_GRAB_MENU", &ok);
-    const bool withMenu = ok && menu >= 0;
-    QTimer::singleShot(delay, &window, [&window, file, menu, withMenu] {
-        if (withMenu) {
-            if (QAction* title = window.menuBar()->actions().value(menu)) {
+    const std::optional<int> menuPosition = ok && menu >= 0 ? std::optional(menu) : std::nullopt;
+    const int id = qEnvironmentVariableIntValue("TERVAN_DEBUG_GRAB_COMMAND", &ok);
+    const std::optional<int> command = ok ? std::optional(id) : std::nullopt;
+    QTimer::singleShot(delay, &window, [&window, file, menuPosition, command] {
+        if (qEnvironmentVariableIntValue("TERVAN_DEBUG_GRAB_MAXIMIZE") != 0)
+            if (auto* area = window.findChild<QMdiArea*>())
+                if (QMdiSubWindow* child = area->currentSubWindow())
+                    child->showMaximized();
+        if (command)
+            TriggerCommand(window, *command);
+        if (menuPosition)
+            if (QAction* title = window.menuBar()->actions().value(*menuPosition))
                 window.menuBar()->setActiveAction(title);
-                // The pop-up shows from the event loop; grab once it is up.
-                QTimer::singleShot(300, &window, [&window, file] { GrabAndQuit(window, file); });
-                return;
-            }
-        }
-        GrabAndQuit(window, file);
+        // What was opened shows from the event loop; grab once it is up.
+        QTimer::singleShot(300, &window, [&window, file] { GrabAndQuit(window, file); });
     });
 }
 
