@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -115,6 +116,31 @@ TEST_F(OpenFilesTest, ASecondCopyHandsItsFilesToTheRunningCopy) {
     EXPECT_TRUE(raised);
     EXPECT_EQ(designs, (std::vector<std::string>{example_, odd}));
     EXPECT_EQ(FileBoxes(), std::vector<std::string>{"File does not exsist : \r" + missing_});
+}
+
+TEST_F(OpenFilesTest, FilesHandedOverDuringStartUpOpenAfterTheCommandLineFiles) {
+    const std::string handed = dir_.Write("handed.gef", test::TempDir::Read(example_));
+    options_.files = {example_};
+    options_.splashMilliseconds = 300; // the request arrives while the splash shows
+    std::optional<QByteArray> answer;
+    std::thread other([&] {
+        for (int i = 0; i < 5000 && !answer; ++i) {
+            answer = TSingleInstance::Request(options_.instanceName,
+                                              TSingleInstance::OpenRequest(handed), 100);
+            if (!answer)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::vector<std::string> designs;
+    options_.started = [&](QMainWindow& window) {
+        designs = OpenDesigns(window);
+        QTimer::singleShot(0, &window, &QWidget::close);
+    };
+    TDivuzApplication app(test::App(), options_);
+    EXPECT_EQ(app.Run(), 0);
+    other.join();
+    EXPECT_EQ(answer, QByteArray("ok"));
+    EXPECT_EQ(designs, (std::vector<std::string>{example_, handed}));
 }
 
 } // namespace
