@@ -76,11 +76,6 @@ TEditorWindow::TEditorWindow(TDivuzFrame* frame, std::istream& stream, const std
     horizontalScrollBar()->setRange(0, std::max(0, document_.View.XRange));
     verticalScrollBar()->setRange(0, std::max(0, document_.View.YRange));
     ScrollTo(document_.View.XPos, document_.View.YPos);
-    const std::int32_t size = DrawingSize(Zoom());
-    const auto savedClient = [size](std::int32_t range) {
-        return range > 0 && range < size ? size - range : 0;
-    };
-    savedClient_ = QSize(savedClient(document_.View.XRange), savedClient(document_.View.YRange));
 }
 
 void TEditorWindow::InitialiseView() {
@@ -508,27 +503,12 @@ void TEditorWindow::SetUpWindow() {
     setUp_ = true;
     UpdateCaption();
     UpdateScrollRange();
-    KeepSavedCentre();
     UpdateSaveItem();
     UpdateEditItems();
     UpdateAnalysisChecks();
     if (frame_)
         frame_->SelectMenu(mkEditor);
     ShowStatus();
-}
-
-void TEditorWindow::KeepSavedCentre() {
-    // The stored position is the saved window's top-left corner; a window of
-    // another size shows the same middle instead, so a design opens as it was
-    // framed whatever the size of its new window.
-    const QSize client = viewport()->size();
-    std::int32_t x = XPos(), y = YPos();
-    if (savedClient_.width() > 0)
-        x = document_.View.XPos + (savedClient_.width() - client.width()) / 2;
-    if (savedClient_.height() > 0)
-        y = document_.View.YPos + (savedClient_.height() - client.height()) / 2;
-    savedClient_ = QSize();
-    ScrollTo(x, y);
 }
 
 void TEditorWindow::showEvent(QShowEvent* event) {

@@ -145,7 +145,6 @@ protected:
 private:
     void InitialiseView();
     void SetUpWindow();
-    void KeepSavedCentre();
     void StopPainter();
     void ResizeImage(QSize size);
     void MouseMoved(QPoint position);
@@ -164,10 +163,6 @@ private:
     QBasicTimer paintTimer_;
     QTimer autoScrollTimer_;
     bool setUp_ = false;
-    // Open: the client size the stored view was saved with (the drawing size
-    // less the stored range; 0 where the range does not tell), so that the
-    // window's first real size keeps the saved view's centre in the middle.
-    QSize savedClient_;
     bool paintScheduled_ = false;
     QRect pending_;  // device area waiting for the paint message
     QRect heldBack_; // device area asked for while busy

@@ -202,11 +202,12 @@ const std::vector<TExampleDesign>& ExampleDesigns() {
 namespace {
 
 // The editor's drawing area in logical units (its WorldSize) and the client
-// area an example is laid out for: the stored view centres the design there at
-// 100 %, so an opened example shows its circuit rather than a far corner.
+// area an example is laid out for, about that of a first editor window on a
+// 1280 x 800 screen: the stored view centres the design there at 100 %, so an
+// opened example shows its circuit rather than a far corner.
 constexpr std::int32_t kWorldSize = 10000;
-constexpr std::int32_t kClientWidth = 960;
-constexpr std::int32_t kClientHeight = 600;
+constexpr std::int32_t kClientWidth = 820;
+constexpr std::int32_t kClientHeight = 440;
 
 TDesignView CentredView(const TDesign& design) {
     TRect r;

@@ -128,42 +128,27 @@ TEST_F(EditorTest, RubberBandDrawsAndErases) {
 }
 
 TEST_F(EditorTest, OpenReadsTheDesignFromAStream) {
-    // The stored range tells the client size the view was saved with; a
-    // window of another size keeps the saved view's centre in its middle.
-    struct Case {
-        TDesignView view;
-        std::int32_t x, y;
-    };
-    const Case cases[] = {
-        {{0, 1234, 9600, 4321, 9700}, 1234, 4321},   // saved at this size (400 x 300)
-        {{100, 1234, 9040, 4321, 9400}, 1514, 4471}, // saved at 960 x 600
-        {{100, 1234, 0, 4321, 0}, 0, 0},             // size unknown: clamped into the range
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.view.XRange);
-        std::string bytes;
-        {
-            TDesign design;
-            TNode* a = TNode::Create(design, {0, 0}, 1);
-            TNode* b = TNode::Create(design, {50, 0}, 1);
-            TWire::Create(design, 1, 0, a, b)->State = osNormal;
-            design.Title = "Stream";
-            ASSERT_EQ(EncodeDesign(design, c.view, TAnalysisSettings{}, bytes), dfOk);
-        }
-        std::istringstream stream(bytes);
-        TEditorWindow w(nullptr, stream, "/some/Dir/amp.gef");
-        ASSERT_EQ(w.LoadStatus(), 0);
-        EXPECT_TRUE(boxes.boxes.empty());
-        EXPECT_EQ(w.Design().Objects.size(), 1u);
-        EXPECT_EQ(w.Design().FileName, "/some/Dir/amp.gef");
-        EXPECT_EQ(w.Zoom(), 100); // a zoom of 0 in the file becomes 100
-        w.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        w.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        Show(w);
-        EXPECT_EQ(w.XPos(), c.x);
-        EXPECT_EQ(w.YPos(), c.y);
-        EXPECT_EQ(w.windowTitle(), "/some/Dir/amp.gef - Stream");
+    std::string bytes;
+    {
+        TDesign design;
+        TDesignView view{0, 1234, 9600, 4321, 9700};
+        TNode* a = TNode::Create(design, {0, 0}, 1);
+        TNode* b = TNode::Create(design, {50, 0}, 1);
+        TWire::Create(design, 1, 0, a, b)->State = osNormal;
+        design.Title = "Stream";
+        ASSERT_EQ(EncodeDesign(design, view, TAnalysisSettings{}, bytes), dfOk);
     }
+    std::istringstream stream(bytes);
+    TEditorWindow w(nullptr, stream, "/some/Dir/amp.gef");
+    ASSERT_EQ(w.LoadStatus(), 0);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(w.Design().Objects.size(), 1u);
+    EXPECT_EQ(w.Design().FileName, "/some/Dir/amp.gef");
+    EXPECT_EQ(w.Zoom(), 100); // a zoom of 0 in the file becomes 100
+    Show(w);
+    EXPECT_EQ(w.XPos(), 1234);
+    EXPECT_EQ(w.YPos(), 4321);
+    EXPECT_EQ(w.windowTitle(), "/some/Dir/amp.gef - Stream");
 }
 
 TEST_F(EditorTest, OpenReportsAFileOfAnotherKind) {
