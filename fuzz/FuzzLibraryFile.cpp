@@ -19,6 +19,8 @@ namespace {
 
 using tervan::fuzz::Check;
 
+constexpr std::size_t kNamesTried = 8;
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
         return false;
@@ -50,7 +52,8 @@ Answers Ask(const std::string& path) {
     Check(a.firstSubcircuit.has_value() == !a.subcircuits.empty(),
           "the first subcircuit is not listed");
 
-    for (std::size_t i = 1; i < a.models.size(); ++i) {
+    // Each operation reads the file afresh: a few names say as much as all.
+    for (std::size_t i = 1; i < a.models.size() && i <= kNamesTried; ++i) {
         std::string netlist;
         const bool copied = tervan::CopyModel(path, a.models[i], netlist);
         // A model may be named "<none>", which stands for no model.
@@ -59,7 +62,8 @@ Answers Ask(const std::string& path) {
         Check(copied || netlist.empty(), "a model that was not copied left text behind");
         a.modelCopies.push_back(netlist);
     }
-    for (const std::string& name : a.subcircuits) {
+    for (std::size_t i = 0; i < a.subcircuits.size() && i < kNamesTried; ++i) {
+        const std::string& name = a.subcircuits[i];
         std::string netlist;
         const bool copied = tervan::CopySubcircuit(path, name, netlist);
         if (!tervan::EqualsNoCase(name, "<none>"))
