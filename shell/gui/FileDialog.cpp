@@ -243,15 +243,15 @@ bool TFileDialog::UpdateLists(const std::string& pattern) {
     const std::string full = MakeFullPath(pattern);
     const auto slash = full.rfind('/');
     const std::string directory = slash == 0 ? "/" : full.substr(0, slash);
-    std::string pattern = full.substr(slash + 1);
-    if (pattern.empty())
-        pattern = "*.*";
+    std::string namePattern = full.substr(slash + 1);
+    if (namePattern.empty())
+        namePattern = "*.*";
     const QDir dir(Q(directory));
     if (!dir.exists() || !QFileInfo(dir.absolutePath()).isReadable() ||
         !QFileInfo(dir.absolutePath()).isExecutable())
         return false;
 
-    const bool showHidden = pattern.starts_with('.');
+    const bool showHidden = namePattern.starts_with('.');
     QStringList fileNames, dirNames;
     for (const QFileInfo& entry :
          dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDot)) {
@@ -264,7 +264,7 @@ bool TFileDialog::UpdateLists(const std::string& pattern) {
                 dirNames.append(name + "/");
             }
         } else if ((showHidden || !name.startsWith('.')) &&
-                   MatchesPattern(pattern, name.toStdString())) {
+                   MatchesPattern(namePattern, name.toStdString())) {
             fileNames.append(name);
         }
     }
@@ -286,7 +286,7 @@ bool TFileDialog::UpdateLists(const std::string& pattern) {
     directories_->addItems(dirNames);
     directoryText_->setText(Q(directory));
     currentDirectory_ = directory;
-    fileSpec_ = pattern;
+    fileSpec_ = namePattern;
     filePath_ = fileSpec_;
     SetNameField(fileSpec_);
     SelectName();
