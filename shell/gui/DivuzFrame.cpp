@@ -177,6 +177,12 @@ TDivuzFrame::TDivuzFrame(QWidget* parent) : QMainWindow(parent) {
 TDivuzFrame::~TDivuzFrame() {
     destroying_ = true;
     client_->disconnect(this);
+    // The children go while the frame is still whole: what they report on
+    // the way out (their bars, their destroyed signal) reaches a frame, not
+    // a QWidget half torn down.
+    // Closed windows still waiting for their deferred delete are children too.
+    for (QMdiSubWindow* window : client_->findChildren<QMdiSubWindow*>())
+        delete window;
     if (requests_)
         for (const char* request : {"TervanClient?", "MakeNewWin"})
             requests_->SetHandler(request, [](const QByteArray&) { return QByteArray("unknown"); });
