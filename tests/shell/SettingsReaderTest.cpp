@@ -92,6 +92,8 @@ TEST_F(SettingsReaderTest, EachKeyAgainstItsBoxAndValue) {
         {"MAIN", "ANGLE", "-360", "", [] { EXPECT_EQ(Settings.RotationAngle, -360); }},
         {"MAIN", "ANGLE", "360", "", [] { EXPECT_EQ(Settings.RotationAngle, 360); }},
         {"MAIN", "ANGLE", "361", kBadAngle, [] { EXPECT_EQ(Settings.RotationAngle, 45); }},
+        {"MAIN", "ANGLE", "+-5", kBadAngle, [] { EXPECT_EQ(Settings.RotationAngle, 45); }},
+        {"MAIN", "ANGLE", "+90", "", [] { EXPECT_EQ(Settings.RotationAngle, 90); }},
         {"MAIN", "ANGLE", "99999999999999999999", kBadAngle,
          [] { EXPECT_EQ(Settings.RotationAngle, 45); }},
         {"MAIN", "AUTOFOCUS", "on", "", [] { EXPECT_TRUE(Settings.AutoFocus); }},
