@@ -96,9 +96,13 @@ TFileDialog::TFileDialog(QWidget* ownerWindow, TDialogOwner* owner,
         if (!openPath.empty())
             filePath_ = openPath + (openPath.back() == '/' ? "" : "/") + filePath_;
     }
+    // The default extension of a pattern such as "*.gef" is ".gef"; one with
+    // a wildcard of its own ("*.*") gives none.
     const std::string namePart = NamePart(filePath_);
-    if (const auto dot = namePart.rfind('.'); dot != std::string::npos && !HasWildcard(namePart))
+    if (const auto dot = namePart.rfind('.'); dot != std::string::npos)
         extension_ = namePart.substr(dot);
+    if (HasWildcard(extension_))
+        extension_.clear();
 
     // The controls, laid out like the classic file dialog.
     auto* nameLabel = new QLabel("File &name :", this);

@@ -169,6 +169,16 @@ TEST_F(FileDialogTest, SaveAddsTheDefaultExtensionToATypedName) {
     EXPECT_EQ(ProfileFile::Load(Settings.IniPath).Find("MAIN", "OpenPath"), root);
 }
 
+TEST_F(FileDialogTest, APatternGivesItsDefaultExtensionUnlessTheExtensionIsAWildcard) {
+    EXPECT_EQ(Open(OpenFlags, root + "/*.*").Extension(), "");
+    TFileDialog& d = Open(OpenFlags, root + "/*.gef");
+    EXPECT_EQ(d.Extension(), ".gef");
+    Type(d, "a");
+    d.Ok();
+    ASSERT_EQ(owner.results.size(), 1u);
+    EXPECT_EQ(owner.results[0].second, root + "/a.gef");
+}
+
 TEST_F(FileDialogTest, ANamePickedFromTheListIsTakenAsItIs) {
     TFileDialog& d = Open(SaveFlags, root + "/noname01.gef");
     emit FindControl<QComboBox>(&d, TFileDialog::idFileTypes)->activated(1);
