@@ -14,7 +14,9 @@ THintDialog::THintDialog(QWidget* owner, std::string resourceName, std::uint16_t
     setModal(false);
 }
 
-std::uint16_t THintDialog::ControlHint(int controlId) {
+std::uint16_t THintDialog::ControlHint(int controlId) const {
+    if (controlId == 500 && resourceName_ == "SEARCH_TEXT")
+        return 44;
     switch (controlId) {
     case 1:
         return 31;

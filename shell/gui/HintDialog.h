@@ -19,8 +19,10 @@ public:
     const std::string& ResourceName() const { return resourceName_; }
     std::uint16_t Hint() const { return hint_; }
 
-    // The hint a control gives when the mouse enters it, or 0 for none.
-    static std::uint16_t ControlHint(int controlId);
+    // The hint a control gives when the mouse enters it, or 0 for none: the
+    // OK, Cancel and Help buttons of every dialog, and the Search button (500)
+    // of the search dialog.
+    std::uint16_t ControlHint(int controlId) const;
 
 protected:
     bool event(QEvent* event) override;

@@ -331,6 +331,22 @@ TEST_F(FrameTest, HintDialogReportsItselfAndItsButtons) {
         QCoreApplication::sendEvent(control, &enter);
         EXPECT_EQ(bar.HintNumber(), hint) << ControlId(control); // other controls change nothing
     }
+
+    // Control 500 is the search dialog's Search button, and nothing elsewhere.
+    auto* button500 = new QPushButton("500", &dialog);
+    SetControlId(button500, 500);
+    THintDialog search(&frame, "SEARCH_TEXT", 39);
+    auto* searchButton = new QPushButton("&Search", &search);
+    SetControlId(searchButton, 500);
+    search.show();
+    dialog.hide();
+    dialog.show();
+    for (const auto& [control, hint] :
+         {std::pair<QWidget*, int>{button500, 33}, {searchButton, 44}}) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(control, &enter);
+        EXPECT_EQ(bar.HintNumber(), hint) << ControlId(control);
+    }
 }
 
 } // namespace
