@@ -110,10 +110,7 @@ bool WriteTextFile(const std::string& path, std::string_view text, TLineEnd line
         rest.remove_prefix(piece.size());
     }
     if (!ok || !file.Commit()) {
-        // A write that fails for no reason the system names is a disk
-        // write error.
-        const int err = file.Error();
-        ShowIoError(err != 0 ? IoErrorFromErrno(err, IoDirection::Writing) : 101);
+        ShowWriteError();
         return false;
     }
     return true;

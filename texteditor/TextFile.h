@@ -35,8 +35,8 @@ int ReadTextFile(const std::string& path, TTextFileContent& content);
 
 // Writes the text with the given line ends in pieces through an atomic
 // writer, so a failure leaves the old file as it was. A file that cannot be
-// created or written shows the "IO Error" box for its code (a full disk is
-// "Disk write error."). True when the file was written.
+// created shows the "IO Error" box for its code; a failure while writing
+// shows the "Disk Write Error" box. True when the file was written.
 bool WriteTextFile(const std::string& path, std::string_view text, TLineEnd lineEnd);
 
 } // namespace tervan

@@ -88,7 +88,7 @@ TEST(TextFileTest, FileThatCannotBeCreatedShowsIoError) {
 
 // A file size limit makes the writes fail after the file was created, as a
 // full disk does.
-TEST(TextFileTest, FailureWhileWritingShowsIoErrorAndKeepsOldFile) {
+TEST(TextFileTest, FailureWhileWritingShowsWriteErrorAndKeepsOldFile) {
     test::TempDir dir;
     std::string path = dir.Write("f.inp", "old\n");
     struct rlimit saved {};
@@ -103,8 +103,7 @@ TEST(TextFileTest, FailureWhileWritingShowsIoErrorAndKeepsOldFile) {
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].title, "IO Error");
-    EXPECT_EQ(boxes.boxes[0].text, "Disk write error.");
+    EXPECT_EQ(boxes.boxes[0].title, "Disk Write Error");
     EXPECT_EQ(test::TempDir::Read(path), "old\n");
 }
 
