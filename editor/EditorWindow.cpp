@@ -3,6 +3,7 @@
 #include "library/ComponentLibrary.h"
 #include "model/Design.h"
 #include "model/DesignFile.h"
+#include "resources/CommandIds.h"
 #include "resources/Pictures.h"
 #include "shell/Settings.h"
 #include "shell/gui/DivuzFrame.h"
@@ -220,22 +221,22 @@ void TEditorWindow::ZoomAll() {
 
 void TEditorWindow::Command(std::uint16_t id) {
     switch (id) {
-    case 401:
+    case cmZoomIn:
         ZoomIn();
         break;
-    case 402:
+    case cmZoomOut:
         ZoomOut();
         break;
-    case 403:
+    case cmZoomAll:
         ZoomAll();
         break;
-    case 404:
+    case cmZoom50:
         SetZoom(50);
         break;
-    case 405:
+    case cmZoom100:
         SetZoom(100);
         break;
-    case 406:
+    case cmZoom200:
         SetZoom(200);
         break;
     default:
@@ -455,7 +456,7 @@ void TEditorWindow::SetModified(bool modified) {
 void TEditorWindow::UpdateSaveItem() {
     if (!frame_)
         return;
-    if (QAction* save = frame_->Menu(mkEditor).FindItem(24333)) {
+    if (QAction* save = frame_->Menu(mkEditor).FindItem(cmSave)) {
         save->setText("&Save\tF2");
         save->setEnabled(modified_);
     }

@@ -1,6 +1,7 @@
 #include "texteditor/TextWindow.h"
 
 #include "platform/MessageService.h"
+#include "resources/CommandIds.h"
 #include "resources/Pictures.h"
 #include "shell/FileUtils.h"
 #include "shell/Settings.h"
@@ -34,17 +35,6 @@
 namespace tervan {
 
 namespace {
-
-constexpr std::uint16_t cmSave = 24333;
-constexpr std::uint16_t cmSaveAs = 24334;
-constexpr std::uint16_t cmFind = 24326;
-constexpr std::uint16_t cmReplace = 24327;
-constexpr std::uint16_t cmStartSimulation = 301;
-constexpr std::uint16_t cmCut = 24320;
-constexpr std::uint16_t cmCopy = 24321;
-constexpr std::uint16_t cmPaste = 24322;
-constexpr std::uint16_t cmDelete = 24323;
-constexpr std::uint16_t cmUndo = 24325;
 
 // The hint a mouse move over the text gives.
 constexpr std::uint16_t TextHint = 1;

@@ -6,6 +6,7 @@
 #include "platform/MessageService.h"
 #include "platform/Profile.h"
 #include "resources/Accelerators.h"
+#include "resources/CommandIds.h"
 #include "resources/Pictures.h"
 #include "shell/Settings.h"
 #include "shell/TextUtils.h"
@@ -389,13 +390,13 @@ void TDivuzFrame::LayoutChildren(int w, int h) {
 
 void TDivuzFrame::Command(std::uint16_t id) {
     switch (id) {
-    case 24331:
+    case cmNew:
         NewFile();
         return;
-    case 24332:
+    case cmOpen:
         OpenFile();
         return;
-    case 105:
+    case cmSettings:
         if (FocusOpenDialog(dlgSettings, "Settings"))
             return;
         if (WindowMakers().SettingsDialog)
@@ -404,7 +405,7 @@ void TDivuzFrame::Command(std::uint16_t id) {
                 dialog->show();
             }
         return;
-    case 106:
+    case cmPostprocessorSettings:
         if (FocusOpenDialog(dlgPostprocessor, "Postprocessor Settings"))
             return;
         if (WindowMakers().PostprocessorDialog) {
@@ -416,24 +417,24 @@ void TDivuzFrame::Command(std::uint16_t id) {
             }
         }
         return;
-    case 103: {
+    case cmPrinterSetup: {
         QPageSetupDialog setup(&Printer(), this);
         setup.exec();
         return;
     }
-    case 24336:
+    case cmTile:
         client_->tileSubWindows();
         return;
-    case 24337:
+    case cmCascade:
         client_->cascadeSubWindows();
         return;
-    case 24335:
+    case cmArrangeIcons:
         ArrangeIcons();
         return;
-    case 24338:
+    case cmCloseAll:
         CloseAllChildren();
         return;
-    case 24340:
+    case cmExit:
         close();
         return;
     default:
