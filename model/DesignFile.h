@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Design.h"
-#include "simulation/AnalysisSettings.h"
+#include "model/AnalysisSettings.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "model/Design.h"
 #include "model/DesignFile.h"
-#include "simulation/AnalysisSettings.h"
+#include "model/AnalysisSettings.h"
 
 #include <string>
 

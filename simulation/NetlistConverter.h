@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AtomicFile.h"
-#include "simulation/AnalysisSettings.h"
+#include "model/AnalysisSettings.h"
 #include "simulation/Progress.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/ComponentDef.h"
-#include "simulation/AnalysisSettings.h"
+#include "model/AnalysisSettings.h"
 
 #include <cstdint>
 #include <optional>

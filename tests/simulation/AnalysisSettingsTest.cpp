@@ -1,4 +1,4 @@
-#include "simulation/AnalysisSettings.h"
+#include "model/AnalysisSettings.h"
 #include "simulation/Progress.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "simulation/AnalysisSettings.h"
+#include "model/AnalysisSettings.h"
 
 namespace tervan {
 
