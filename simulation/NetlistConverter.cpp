@@ -53,8 +53,34 @@ bool SameFile(const std::string& a, const std::string& b) {
     return AbsolutePath(a) == AbsolutePath(b);
 }
 
-void SimulationError(const char* text) {
+void SimulationError(const std::string& text) {
     ShowMessage("Simulation Error", text, MsgIcon::Information, MsgButtons::Ok);
+}
+
+char UpperChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// An element name starts its line, so the simulator reads it as the kind of
+// the line: a name from a design file must be one word of printable
+// characters that begins with its line's letter, or it could turn the line
+// into a control command (".control", "shell ...") or a comment.
+bool IsElementName(std::string_view name, char letter) {
+    if (name.empty() || UpperChar(name.front()) != UpperChar(letter))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u > 0x20 && u < 0x7F;
+    });
+}
+
+// The first line is the title; a "*" or "." there could make the simulator
+// read the netlist as a script or a command, a space in front never.
+std::string TitleLine(std::string_view title) {
+    std::string line = NetlistText(title);
+    if (!line.empty() && (line.front() == '*' || line.front() == '.'))
+        line.insert(line.begin(), ' ');
+    return line;
 }
 
 } // namespace
@@ -106,9 +132,10 @@ bool TNetlistConverter::Convert() {
     }
 
     const bool titled = design_.Title && !design_.Title->empty();
-    Line(titled ? NetlistText(*design_.Title) : std::string("No Title"));
+    Line(titled ? TitleLine(*design_.Title) : std::string("No Title"));
     CopyModels();
-    WriteComponents();
+    if (!WriteComponents())
+        return false;
     WritePrintLine();
     const TComponent* source = sourceKnown ? analyses_.DC.Source : nullptr;
     Line(AnalysisLine(analyses_, source && source->Name ? *source->Name : std::string()));
@@ -150,7 +177,8 @@ void TNetlistConverter::CopyModels() {
     }
 }
 
-void TNetlistConverter::WriteComponents() {
+// Stops at the first object whose name cannot start its element line.
+bool TNetlistConverter::WriteComponents() {
     std::unique_ptr<TProgress> progress;
     if (progress_) {
         const std::size_t total = std::min<std::size_t>(design_.Objects.size(), 0xFFFF);
@@ -166,17 +194,36 @@ void TNetlistConverter::WriteComponents() {
             continue;
         const std::string name = c->Name.value_or(std::string());
         if (object->Kind() == okMeter) {
-            if (c->Definition && c->Definition->Name == kAMeterName)
+            if (c->Definition && c->Definition->Name == kAMeterName) {
+                if (!CheckName(*c, name, 'V', done))
+                    return false;
                 Line(AmmeterLine(name, PinNumbers(*c)));
+            }
             continue;
         }
         // Only a definition text makes a netlist line (a built-in symbol
         // among the components can come only from a file made elsewhere).
-        if (!c->Definition || !c->Definition->Parameters.DefText)
+        if (!c->Definition || !c->Definition->Parameters.DefText ||
+            c->Definition->Parameters.DefText->empty())
             continue;
         const TParamBlock& block = c->Definition->Parameters;
+        if (!CheckName(*c, name, block.DefText->front(), done))
+            return false;
         Line(ComponentLine(name, *block.DefText, block.Params, c->Values, PinNumbers(*c)));
     }
+    return true;
+}
+
+bool TNetlistConverter::CheckName(const TComponent& c, const std::string& name, char letter,
+                                  std::size_t index) {
+    if (IsElementName(name, letter))
+        return true;
+    SimulationError("The name \"" + NetlistText(name) + "\" of object " + std::to_string(index) +
+                    " at (" + std::to_string(c.Position.X) + ", " + std::to_string(c.Position.Y) +
+                    ") cannot be written to the netlist.\rA name must begin with the letter " +
+                    std::string(1, UpperChar(letter)) +
+                    " and hold no spaces. Rename the object and start the simulation again.");
+    return false;
 }
 
 void TNetlistConverter::WritePrintLine() {

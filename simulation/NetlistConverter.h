@@ -10,6 +10,7 @@
 
 namespace tervan {
 
+class TComponent;
 class TDesign;
 
 // Converts one design into the simulator's input file: the title line, the
@@ -31,7 +32,8 @@ public:
                                                      const TProgressFactory& progress = {});
 
     // Writes the whole netlist. False after a box: no ground, no analysis or
-    // no DC source, or a failed write ("Disk Write Error").
+    // no DC source, an element name that cannot start its line, or a failed
+    // write ("Disk Write Error").
     bool Convert();
 
     // The netlist text written by the last Convert.
@@ -42,7 +44,8 @@ private:
                       const TAnalysisSettings& analyses, const TProgressFactory& progress);
 
     void CopyModels();
-    void WriteComponents();
+    bool WriteComponents();
+    bool CheckName(const TComponent& c, const std::string& name, char letter, std::size_t index);
     void WritePrintLine();
     void Line(const std::string& text);
 

@@ -1,3 +1,5 @@
+#include "model/Component.h"
+#include "model/Meter.h"
 #include "simulation/DesignDocument.h"
 #include "simulation/examples/DesignBuilder.h"
 #include "tests/simulation/SimulationTestSupport.h"
@@ -155,6 +157,96 @@ TEST_F(DesignCliTest, NetlistFailuresExitWithOne) {
     EXPECT_THAT(r.err, HasSubstr("Simulation Error: No ground in design. Each design must have a "
                                  "ground.\\rSimulation halted\n"));
     EXPECT_EQ(r.out, "");
+}
+
+// A design file from elsewhere holds names and a title that the properties
+// dialog would never accept; none of them may reach the netlist as anything
+// but an element, the title or the print and analysis lines.
+TEST_F(DesignCliTest, CraftedNamesAndTitlesNeverBecomeCommands) {
+    test::UseShippedLibrary();
+    // A small circuit with the crafted texts: a source, a resistor, an
+    // ammeter and a ground, each name replaceable.
+    auto craft = [this](const std::string& file, std::optional<std::string> title,
+                        std::vector<std::optional<std::string>> names) {
+        TDesignDocument doc;
+        TDesignBuilder b(doc);
+        TComponent* v1 = b.Place("&DC voltage source", {0, 0}, {"1"});
+        TComponent* r1 = b.Place("&Resistor", {100, 0}, {"1K"});
+        TMeter* a1 = b.PlaceMeter(6, {200, 0});
+        TComponent* g = b.PlaceGround({0, -100});
+        b.Wire(v1, 0, r1, 0);
+        b.Wire(r1, 1, a1, 0);
+        b.Wire(a1, 1, g, 0);
+        b.Wire(v1, 1, g, 0);
+        b.Finish();
+        TComponent* named[] = {v1, r1, a1};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i])
+                named[i]->Name = names[i];
+        }
+        doc.Design.Title = std::move(title);
+        EXPECT_TRUE(doc.Write(dir.File(file)));
+        return dir.File(file);
+    };
+
+    struct Case {
+        std::vector<std::optional<std::string>> names; // source, resistor, ammeter
+        std::string box;                               // "" when the netlist is written
+    };
+    const std::string refused = "cannot be written to the netlist.";
+    const Case cases[] = {
+        {{".control", "shell touch x ;"}, "Simulation Error: The name \".control\" of object 1"},
+        {{std::nullopt, ".endc"}, "Simulation Error: The name \".endc\" of object 2"},
+        {{std::nullopt, "shell"}, "begin with the letter R"},
+        {{std::nullopt, "*"}, refused},
+        {{std::nullopt, "+"}, refused},
+        {{std::nullopt, "R1 0 1 1K"}, refused},
+        {{std::nullopt, ""}, refused},
+        {{std::nullopt, "R1\tX"}, refused},
+        {{std::nullopt, std::nullopt, "*A"}, "begin with the letter V"},
+        {{std::nullopt, std::nullopt, "V .control"}, refused},
+        {{"v2", "r7", "vAmp"}, ""}, // the letter in either case is fine
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const std::string path = craft("crafted.gef", "Title", c.names);
+        std::filesystem::remove(dir.File("crafted.INP"));
+        const Result r = Cli({"netlist", path});
+        if (c.box.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(std::filesystem::exists(dir.File("crafted.INP")));
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr(c.box));
+        EXPECT_THAT(r.err, HasSubstr(refused));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("crafted.INP")));
+    }
+
+    // Titles are written with a space in front when they could be read as a
+    // script marker or a command.
+    const std::pair<std::string, std::string> titles[] = {
+        {"*ng_script", " *ng_script"},
+        {".include /etc/passwd", " .include /etc/passwd"},
+        {".control\nshell touch x", " .control shell touch x"},
+        {" .ok", " .ok"},
+        {"Plain", "Plain"},
+    };
+    for (const auto& [title, line] : titles) {
+        const Result r = Cli({"netlist", craft("titled.gef", title, {})});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string netlist = test::TempDir::Read(dir.File("titled.INP"));
+        EXPECT_EQ(netlist.substr(0, netlist.find("\r\n")), line);
+    }
+
+    // Run for real: a crafted name never reaches the simulator, and a script
+    // marker title leaves the netlist a circuit that simulates.
+    const std::string payload = dir.File("payload");
+    Cli({"simulate", craft("run.gef", "Title", {".control", "shell touch " + payload + " ;"})});
+    EXPECT_FALSE(std::filesystem::exists(payload));
+    const Result run = Cli({"simulate", craft("script.gef", "*ng_script", {})});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("FREQ\tI("));
 }
 
 } // namespace
