@@ -20,22 +20,6 @@ void InitError(const std::string& text) {
     ShowMessage("Initialisation Error", text, MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
-// A whole number with an optional sign, nothing else; none otherwise.
-std::optional<long long> WholeNumber(const std::string& text) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && *first == '-')
-            return std::nullopt;
-    }
-    long long value = 0;
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last || first == last)
-        return std::nullopt;
-    return value;
-}
-
 std::size_t CharacterCount(const std::string& utf8) {
     std::size_t n = 0;
     for (unsigned char c : utf8)
@@ -74,6 +58,21 @@ std::optional<std::string> FoundHeaderFile(std::string name) {
 }
 
 } // namespace
+
+std::optional<long long> WholeNumber(const std::string& text) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && *first == '-')
+            return std::nullopt;
+    }
+    long long value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || first == last)
+        return std::nullopt;
+    return value;
+}
 
 void ReadSettings() {
     const ProfileFile ini = ProfileFile::Load(Settings.IniPath);

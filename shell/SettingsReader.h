@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tervan {
@@ -14,5 +15,9 @@ void ReadSettings();
 // trailing "/"), IniPath, every other field at its start-up default, then
 // ReadSettings.
 void InitialiseSettings(const std::string& programDir);
+
+// A whole number with an optional sign and nothing else, as ANGLE and
+// DrawPriority hold; none otherwise ("+-5", "1.5", "").
+std::optional<long long> WholeNumber(const std::string& text);
 
 } // namespace tervan
