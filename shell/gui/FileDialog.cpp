@@ -7,8 +7,8 @@
 #include "shell/Settings.h"
 #include "shell/gui/ControlId.h"
 #include "shell/gui/DialogOwner.h"
+#include "shell/gui/Help.h"
 #include "shell/gui/MessageBus.h"
-#include "shell/gui/WindowMakers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -184,12 +184,8 @@ TFileDialog::TFileDialog(QWidget* ownerWindow, TDialogOwner* owner,
     connect(fileTypeBox_, &QComboBox::activated, this, [this](int index) { TypeSelected(index); });
     connect(okButton_, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
-    connect(helpButton, &QPushButton::clicked, this, [this] {
-        if (WindowMakers().ShowHelp) {
-            QWidget* main = parentWidget() ? parentWidget()->window() : this;
-            WindowMakers().ShowHelp(main, Settings.ProgramDir + "zethelp.hlp", 1000);
-        }
-    });
+    connect(helpButton, &QPushButton::clicked, this,
+            [this] { ShowHelpContext(this, hcFileDialog); });
     files_->installEventFilter(this);
     directories_->installEventFilter(this);
     // A second Save As of the same window brings this dialog forward.

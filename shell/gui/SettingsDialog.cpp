@@ -144,7 +144,8 @@ void TSettingsDialog::EditHeader() {
 void TSettingsDialog::ReloadHeaderInfo() {
     const std::string name = ProfileFile::Load(Settings.IniPath)
                                  .GetString("POSTPROCESSOR", "Headers", "", HeadersBuffer);
-    if (!name.empty())
+    // A name that is no header file (only the start of one) leaves it be.
+    if (!name.empty() && IsHeaderFile(HeaderFilePath(name)))
         ReadHeaderFile(Settings.HeaderInfo, name);
 }
 

@@ -3,11 +3,13 @@
 #include "editor/EditorWindows.h"
 #include "shell/gui/DivuzApplication.h"
 #include "shell/gui/DivuzFrame.h"
+#include "shell/gui/SettingsDialog.h"
 #include "texteditor/TextWindow.h"
 
 int main(int argc, char** argv) {
     tervan::RegisterEditorWindows();
     tervan::RegisterTextWindows();
+    tervan::RegisterSettingsDialog();
     tervan::SetMainWindowFactory(tervan::CreateDivuzFrame);
     return tervan::RunTervan(argc, argv);
 }
