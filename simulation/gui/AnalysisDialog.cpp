@@ -2,7 +2,7 @@
 
 #include "shell/DivuzNumber.h"
 #include "shell/gui/ControlId.h"
-#include "simulation/AnalysisSettings.h"
+#include "model/AnalysisSettings.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simulation/AnalysisSettings.h"
+#include "model/AnalysisSettings.h"
 #include "simulation/gui/AnalysisDialog.h"
 
 #include <vector>
