@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev ngspice \
-            xvfb xauth
+            xvfb xauth poppler-utils
 
 .PHONY: all deps configure build run test bench clean format
 

@@ -214,6 +214,21 @@ void DialogScope(QPainter& p, double w, double h) {
     p.drawPath(wave);
 }
 
+// The printer set-up button: a printer with a sheet coming out.
+void PrinterPicture(QPainter& p, double w, double h) {
+    p.fillRect(QRectF(0, 0, w, h), QColor(192, 192, 192));
+    const double line = std::max(1.0, h / 20);
+    p.setPen(QPen(QColor(40, 40, 40), line));
+    p.setBrush(QColor(255, 255, 250));
+    p.drawRect(QRectF(w * 0.34, h * 0.08, w * 0.32, h * 0.34));
+    p.setBrush(QColor(120, 120, 130));
+    p.drawRoundedRect(QRectF(w * 0.16, h * 0.36, w * 0.68, h * 0.36), w * 0.04, h * 0.06);
+    p.setBrush(QColor(255, 255, 250));
+    p.drawRect(QRectF(w * 0.3, h * 0.62, w * 0.4, h * 0.3));
+    p.setBrush(QColor(90, 220, 110));
+    p.drawEllipse(QPointF(w * 0.74, h * 0.48), w * 0.03, w * 0.03);
+}
+
 // The start-up picture.
 void Splash(QPainter& p, double w, double h) {
     QLinearGradient g(0, 0, w, h);
@@ -329,11 +344,11 @@ int main(int argc, char** argv) {
         int id;
         int w, h;
         Drawer draw;
-    } bitmaps[] = {{1100, 1, 1, PlainPixel},
-                   {1102, 33, 21, DialogResistor},
-                   {1103, 33, 21, DialogScope},
-                   {1106, 16, 15, PaintingPicture},
-                   {1200, 480, 300, Splash}};
+    } bitmaps[] = {
+        {1100, 1, 1, PlainPixel},    {1102, 33, 21, DialogResistor},
+        {1103, 33, 21, DialogScope}, {1106, 16, 15, PaintingPicture},
+        {1200, 480, 300, Splash},    {1501, 32, 20, PrinterPicture},
+    };
     for (const auto& b : bitmaps) {
         ok &= Render(dir, QString("bitmaps/%1.png").arg(b.id), b.w, b.h, b.draw);
         ok &= Render(dir, QString("bitmaps/%1@2x.png").arg(b.id), b.w * 2, b.h * 2, b.draw);

@@ -1,0 +1,117 @@
+#include "editor/PageDevice.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace tervan {
+
+namespace {
+
+QColor ToQColor(TColor c) {
+    return QColor(c.R, c.G, c.B);
+}
+
+// The direction of a logical vector (y up) in degrees, counter-clockwise.
+double Direction(TVector32 v) {
+    return std::atan2(static_cast<double>(v.Y), static_cast<double>(v.X)) * 180 / std::numbers::pi;
+}
+
+} // namespace
+
+TPageDevice::TPageDevice(QPainter& painter, const TPrintMapping& mapping, double devicePixels,
+                         double deviceDpi)
+    : painter_(painter), mapping_(mapping), devicePixels_(devicePixels),
+      lineWidth_(LineWidthMm / 25.4 * deviceDpi) {
+    pen_.setCapStyle(Qt::RoundCap);
+    pen_.setJoinStyle(Qt::RoundJoin);
+    pen_.setWidthF(lineWidth_);
+}
+
+QPointF TPageDevice::Map(TPoint p) const {
+    return {mapping_.X(p.X) * devicePixels_, mapping_.Y(p.Y) * devicePixels_};
+}
+
+QRectF TPageDevice::Map(const TRect& box) const {
+    return QRectF(Map(TPoint{box.Left, box.Top}), Map(TPoint{box.Right, box.Bottom})).normalized();
+}
+
+void TPageDevice::Apply() {
+    if (!dirty_)
+        return;
+    painter_.setPen(pen_);
+    painter_.setBrush(brush_ ? QBrush(*brush_) : QBrush(Qt::NoBrush));
+    dirty_ = false;
+}
+
+void TPageDevice::SetPen(TColor colour, TPenStyle style, int width) {
+    QPen pen = pen_;
+    pen.setColor(ToQColor(colour));
+    pen.setStyle(style == TPenStyle::Null ? Qt::NoPen : Qt::SolidLine);
+    pen.setWidthF(lineWidth_ * std::max(1, width));
+    if (pen != pen_) {
+        pen_ = pen;
+        dirty_ = true;
+    }
+}
+
+void TPageDevice::SetBrush(std::optional<TColor> colour) {
+    std::optional<QColor> brush;
+    if (colour)
+        brush = ToQColor(*colour);
+    if (brush != brush_) {
+        brush_ = brush;
+        dirty_ = true;
+    }
+}
+
+void TPageDevice::Line(TPoint a, TPoint b) {
+    Apply();
+    painter_.drawLine(Map(a), Map(b));
+}
+
+void TPageDevice::Polyline(std::span<const TPoint> points) {
+    if (points.empty())
+        return;
+    std::vector<QPointF> device;
+    device.reserve(points.size());
+    for (TPoint p : points)
+        device.push_back(Map(p));
+    Apply();
+    painter_.drawPolyline(device.data(), static_cast<int>(device.size()));
+}
+
+void TPageDevice::Ellipse(const TRect& box) {
+    Apply();
+    painter_.drawEllipse(Map(box));
+}
+
+void TPageDevice::Rectangle(const TRect& box) {
+    Apply();
+    painter_.drawRect(Map(box));
+}
+
+void TPageDevice::Arc(TPoint centre, int radius, TVector32 start, TVector32 end) {
+    const QPointF c = Map(centre);
+    const double r = mapping_.Length(radius) * devicePixels_;
+    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    const double from = Direction(start);
+    double span = Direction(end) - from;
+    while (span <= 0)
+        span += 360;
+    const int from16 = static_cast<int>(std::lround(from * 16));
+    const int span16 = static_cast<int>(std::lround(span * 16));
+    Apply();
+    if (span16 >= 360 * 16) {
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawEllipse(box);
+        dirty_ = true;
+    } else {
+        painter_.drawArc(box, from16, span16);
+    }
+}
+
+} // namespace tervan
