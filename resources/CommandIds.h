@@ -8,9 +8,15 @@ namespace tervan {
 // The menu templates, accelerator and hint tables list the same numbers.
 enum TCommandId : std::uint16_t {
     cmPrinterSetup = 103,
+    cmPrint = 104,
     cmSettings = 105,
     cmPostprocessorSettings = 106,
+    cmDuplicateGraph = 112,
     cmStartSimulation = 301,
+    // The graph menu's Scale items share their numbers with the editor's
+    // Simulation items.
+    cmScaleLinear = 301,
+    cmScaleLogarithmic = 302,
     cmZoomIn = 401,
     cmZoomOut = 402,
     cmZoomAll = 403,

@@ -26,6 +26,8 @@ TTopBar::TTopBar(QWidget* parent) : QWidget(parent), line1_(DefaultLine1), line2
 }
 
 QString TTopBar::PositionText() const {
+    if (positionText_)
+        return *positionText_;
     return QString("(%1,%2)").arg(cursorX_).arg(cursorY_);
 }
 
@@ -89,6 +91,13 @@ void TTopBar::SetPosition(std::int16_t x, std::int16_t y) {
     const QRect before = PositionCell();
     cursorX_ = x;
     cursorY_ = y;
+    positionText_.reset();
+    Redraw(before, PositionCell());
+}
+
+void TTopBar::SetPositionText(const std::string& x, const std::string& y) {
+    const QRect before = PositionCell();
+    positionText_ = QString("(%1,%2)").arg(QString::fromStdString(x), QString::fromStdString(y));
     Redraw(before, PositionCell());
 }
 

@@ -27,6 +27,9 @@ public:
     // Both lines given: they are shown; either missing: the default lines.
     void SetMessage(std::optional<std::string> line1, std::optional<std::string> line2);
     void SetPosition(std::int16_t x, std::int16_t y);
+    // A position that is no pair of whole numbers (a graph's data
+    // coordinates), shown as "(x,y)" until the next SetPosition.
+    void SetPositionText(const std::string& x, const std::string& y);
     void SetZoom(std::uint16_t zoom);
     void SetObjectCount(std::uint16_t count);
 
@@ -63,6 +66,7 @@ private:
     QString line2_;
     std::int16_t cursorX_ = 0;
     std::int16_t cursorY_ = 0;
+    std::optional<QString> positionText_;
     std::uint16_t zoom_ = 0;
     std::uint16_t objectCount_ = 0;
     QRect lastRedraw_;

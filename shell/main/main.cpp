@@ -1,6 +1,7 @@
 // tervan: the desktop program.
 
 #include "editor/EditorWindows.h"
+#include "postprocessor/gui/GraphWindows.h"
 #include "shell/gui/DivuzApplication.h"
 #include "shell/gui/DivuzFrame.h"
 #include "shell/gui/SettingsDialog.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     tervan::RegisterEditorWindows();
     tervan::RegisterTextWindows();
     tervan::RegisterSettingsDialog();
+    tervan::RegisterGraphWindows();
     tervan::SetMainWindowFactory(tervan::CreateDivuzFrame);
     return tervan::RunTervan(argc, argv);
 }

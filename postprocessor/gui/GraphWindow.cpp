@@ -1,0 +1,368 @@
+#include "postprocessor/gui/GraphWindow.h"
+
+#include "platform/Beep.h"
+#include "platform/MessageService.h"
+#include "postprocessor/ClipboardText.h"
+#include "postprocessor/NumberFormat.h"
+#include "postprocessor/OutputReader.h"
+#include "postprocessor/gui/GraphInfoDialog.h"
+#include "postprocessor/gui/TrackingWindow.h"
+#include "resources/CommandIds.h"
+#include "resources/Pictures.h"
+#include "shell/Settings.h"
+#include "shell/gui/DivuzFrame.h"
+#include "shell/gui/FrameBars.h"
+#include "shell/gui/HintBar.h"
+#include "shell/gui/LogoClient.h"
+#include "shell/gui/MenuResources.h"
+#include "shell/gui/TopBar.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+namespace tervan {
+
+namespace {
+
+// Shows what the reader is doing in the frame's hint bar.
+class TFrameHintText : public THintTextTarget {
+public:
+    void SetText(const std::string& text) override {
+        if (THintBar* bar = FrameHintBar())
+            bar->SetText(text);
+    }
+};
+
+constexpr std::uint16_t kGraphHint = 1;
+
+} // namespace
+
+TGraphWindow::TGraphWindow(TDivuzFrame* frame, const std::string& fileName,
+                           std::optional<std::string> caption)
+    : frame_(frame), title_(caption.value_or(fileName)) {
+    data_.FileName = fileName;
+    setWindowTitle(QString::fromStdString(title_));
+    SetUp();
+}
+
+TGraphWindow::TGraphWindow(TDivuzFrame* frame, const TGraphWindow& source)
+    : frame_(frame), title_(source.title_), source_(&source) {
+    setWindowTitle(QString::fromStdString(source.data_.FileName));
+    data_.FileName = source.data_.FileName;
+    data_.Digits = source.data_.Digits;
+    data_.GraphCount = source.data_.GraphCount;
+    data_.Titles = source.data_.Titles;
+    zoom_ = source.zoom_;
+    scale_ = source.scale_;
+    SetUp();
+}
+
+TGraphWindow::~TGraphWindow() {
+    if (TrackingWindow() == this)
+        SetTrackingWindow(nullptr);
+}
+
+void TGraphWindow::SetUp() {
+    setObjectName(QStringLiteral("DivuzGraphicPostprocessor"));
+    setWindowIcon(LoadIconResource("GRAPHICON"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallTrackingFilter();
+    if (source_) {
+        data_.Rows = source_->data_.Rows;
+        data_.Visible = data_.GraphCount >= 32 ? 0xFFFFFFFFU : (1U << data_.GraphCount) - 1;
+        source_ = nullptr;
+        ranges_ = ComputeRanges(data_);
+        MakePopup();
+        UpdateScaleMenu();
+        return;
+    }
+    if (data_.FileName.empty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TFrameHintText hints;
+    TOutputReader reader(data_, Settings.HeaderInfo, &hints);
+    const bool read = reader.ReadOutputFile();
+    QApplication::restoreOverrideCursor();
+    if (!read) {
+        data_.Rows.clear();
+        return;
+    }
+    ranges_ = ComputeRanges(data_);
+    MakePopup();
+}
+
+void TGraphWindow::MakePopup() {
+    infoPopup_ = new TGraphInfoDialog(*this);
+    popupPlaced_ = false;
+    if (width() > 0 && testAttribute(Qt::WA_Resized))
+        PlacePopup();
+    infoPopup_->show();
+}
+
+void TGraphWindow::PlacePopup() {
+    if (!infoPopup_)
+        return;
+    infoPopup_->move(width() - infoPopup_->width(), 0);
+    popupPlaced_ = true;
+}
+
+void TGraphWindow::KeepPopupInside() {
+    if (!infoPopup_)
+        return;
+    const QRect r = infoPopup_->geometry();
+    const int dx = std::max(0, r.right() + 1 - width());
+    const int dy = std::max(0, r.bottom() + 1 - height());
+    if (dx != 0 || dy != 0)
+        infoPopup_->move(r.x() - dx, r.y() - dy);
+}
+
+bool TGraphWindow::IsCurrent() const {
+    if (!frame_)
+        return isActiveWindow();
+    QMdiSubWindow* current = frame_->ActiveSubWindow();
+    return current && current->widget() == this;
+}
+
+void TGraphWindow::Invalidate() {
+    dirty_ = true;
+    update();
+    if (infoPopup_)
+        infoPopup_->update();
+}
+
+void TGraphWindow::RenderIfNeeded() {
+    if (PictureCurrent())
+        return;
+    const double ratio = devicePixelRatioF();
+    dirty_ = false;
+    zoom_ = 100;
+    if (image_.deviceIndependentSize() != QSizeF(size()) || image_.devicePixelRatio() != ratio)
+        image_ = TGraphPainter::MakeImage(width(), height(), ratio);
+    if (!data_.Rows.empty()) {
+        const TScaleResult result = ComputeScale(data_, ranges_, scale_, width(), height());
+        if (result == TScaleResult::NonPositiveX) {
+            if (TTopBar* bar = FrameTopBar())
+                bar->SetMessage("Unable to draw the complete graph :",
+                                " some or all of the x coordinates are smaller than or equal to "
+                                "zero.");
+            Beep();
+        }
+    }
+    painter_.Paint(image_, data_, scale_);
+    if (tracking_)
+        TGraphPainter::InvertCrossHair(image_, mousePos_);
+}
+
+void TGraphWindow::paintEvent(QPaintEvent* event) {
+    RenderIfNeeded();
+    QPainter p(this);
+    for (const QRect& r : event->region())
+        p.drawImage(r, image_,
+                    QRectF(QPointF(r.topLeft()) * image_.devicePixelRatio(),
+                           QSizeF(r.size()) * image_.devicePixelRatio()));
+}
+
+void TGraphWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Invalidate();
+    const QWidget* sub = parentWidget();
+    if (sub && sub->isMinimized())
+        return;
+    if (!popupPlaced_)
+        PlacePopup();
+    KeepPopupInside();
+}
+
+void TGraphWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!popupPlaced_)
+        PlacePopup();
+}
+
+void TGraphWindow::SetGraphVisible(std::size_t k, bool on) {
+    if (k < 1 || k > TGraphData::kMaxGraphs)
+        return;
+    const std::uint32_t bit = 1U << (k - 1);
+    data_.Visible = on ? data_.Visible | bit : data_.Visible & ~bit;
+    Invalidate();
+}
+
+void TGraphWindow::SetLinear(bool linear) {
+    if (scale_.Linear == linear)
+        return;
+    scale_.Linear = linear;
+    UpdateScaleMenu();
+    Invalidate();
+}
+
+void TGraphWindow::UpdateScaleMenu() {
+    if (!frame_)
+        return;
+    QMenu* scale = frame_->Menu(mkGraph).Popup(2);
+    if (!scale || scale->actions().size() < 2)
+        return;
+    CheckMenuItem(scale->actions()[0], scale_.Linear);
+    CheckMenuItem(scale->actions()[1], !scale_.Linear);
+}
+
+void TGraphWindow::Command(std::uint16_t id) {
+    switch (id) {
+    case cmCopy:
+        CopyToClipboard();
+        return;
+    case cmDuplicateGraph:
+        Duplicate();
+        return;
+    case cmScaleLinear:
+        SetLinear(true);
+        return;
+    case cmScaleLogarithmic:
+        SetLinear(false);
+        return;
+    case cmPrint:
+        // A graph window has nothing to print yet.
+        return;
+    default:
+        return;
+    }
+}
+
+TGraphWindow* TGraphWindow::Duplicate() {
+    auto* copy = new TGraphWindow(frame_, *this);
+    if (frame_) {
+        copy->resize(size());
+        frame_->AddChild(copy);
+    }
+    return copy;
+}
+
+void TGraphWindow::CopyToClipboard() {
+    if (data_.Rows.empty())
+        return;
+    if (ClipboardTooLarge(data_.Rows.size(), data_.GraphCount, data_.Digits)) {
+        ShowMessage("Copy Error", "Too many points to convert !", MsgIcon::Exclamation,
+                    MsgButtons::Ok);
+        return;
+    }
+    QString text;
+    try {
+        text = QString::fromStdString(ClipboardText(data_));
+    } catch (const std::bad_alloc&) {
+        ShowMessage("Copy Error", "Out of memory. Close unused applications and retry.",
+                    MsgIcon::Exclamation, MsgButtons::Ok);
+        return;
+    }
+    QApplication::clipboard()->setText(text);
+}
+
+void TGraphWindow::GainFocus() {
+    if (frame_)
+        frame_->SelectMenu(mkGraph);
+    UpdateScaleMenu();
+    if (TTopBar* bar = FrameTopBar()) {
+        bar->SetZoom(zoom_);
+        bar->SetObjectCount(static_cast<std::uint16_t>(
+            std::min<std::size_t>(data_.Rows.size(), std::numeric_limits<std::uint16_t>::max())));
+        bar->SetMessage(std::string(kInfoText), title_);
+    }
+    if (THintBar* bar = FrameHintBar()) {
+        bar->ShowModified(false);
+        bar->ShowPainting(false);
+    }
+}
+
+void TGraphWindow::LoseFocus() {
+    StopTracking();
+    if (frame_ && !frame_->ActiveSubWindow())
+        frame_->ShowNoChild();
+}
+
+bool TGraphWindow::InPlotArea(QPoint p) const {
+    return p.x() > kGraphMargin && p.y() < height() - kGraphMargin;
+}
+
+bool TGraphWindow::PictureCurrent() const {
+    return !dirty_ && image_.deviceIndependentSize() == QSizeF(size()) &&
+           image_.devicePixelRatio() == devicePixelRatioF();
+}
+
+void TGraphWindow::ToggleCrossHair() {
+    // A picture still to be drawn gets the cross-hair as tracking then is.
+    if (!PictureCurrent()) {
+        update();
+        return;
+    }
+    TGraphPainter::InvertCrossHair(image_, mousePos_);
+    update(QRect(0, mousePos_.y(), width(), 1));
+    update(QRect(mousePos_.x(), 0, 1, height()));
+}
+
+void TGraphWindow::mouseMoveEvent(QMouseEvent* event) {
+    MouseMoved(event->position().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+void TGraphWindow::MouseMoved(QPoint position) {
+    if (THintBar* bar = FrameHintBar())
+        bar->SetHint(kGraphHint);
+    if (!IsCurrent()) {
+        setCursor(Qt::ArrowCursor);
+        if (Settings.AutoFocus && frame_)
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                frame_->Client()->setActiveSubWindow(sub);
+        return;
+    }
+    if (tracking_) {
+        ToggleCrossHair();
+        mousePos_ = position;
+        if (InPlotArea(position)) {
+            ShowPosition();
+            ToggleCrossHair();
+        } else {
+            setCursor(Qt::ArrowCursor);
+            tracking_ = false;
+            SetTrackingWindow(nullptr);
+        }
+        return;
+    }
+    mousePos_ = position;
+    if (InPlotArea(position)) {
+        ShowPosition();
+        setCursor(Qt::BlankCursor);
+        if (TGraphWindow* previous = TrackingWindow(); previous && previous != this)
+            previous->StopTracking();
+        SetTrackingWindow(this);
+        tracking_ = true;
+        ToggleCrossHair();
+    } else {
+        setCursor(Qt::ArrowCursor);
+    }
+}
+
+void TGraphWindow::StopTracking() {
+    if (!tracking_)
+        return;
+    tracking_ = false;
+    if (TrackingWindow() == this)
+        SetTrackingWindow(nullptr);
+    ToggleCrossHair();
+    setCursor(Qt::ArrowCursor);
+}
+
+void TGraphWindow::ShowPosition() {
+    // The ranges and scales of the last drawing.
+    const long double x = ReadoutX(scale_, mousePos_.x());
+    const long double y = ReadoutY(scale_, height() - mousePos_.y());
+    if (TTopBar* bar = FrameTopBar())
+        bar->SetPositionText(FormatNumber(x, data_.Digits), FormatNumber(y, data_.Digits));
+}
+
+} // namespace tervan
