@@ -492,6 +492,10 @@ void TEditorWindow::UpdateAnalysisChecks() {
     CheckMenuItem(menu.FindItem(304), Analyses().Tran.Enabled);
 }
 
+TDivuzFrame* TEditorWindow::Frame() const {
+    return frame_;
+}
+
 QMdiSubWindow* TEditorWindow::SubWindow() const {
     return qobject_cast<QMdiSubWindow*>(parentWidget());
 }

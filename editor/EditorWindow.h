@@ -54,6 +54,7 @@ public:
     ~TEditorWindow() override;
 
     int LoadStatus() const { return loadStatus_; }
+    TDivuzFrame* Frame() const;
 
     TDesign& Design() { return document_.Design; }
     const TDesign& Design() const { return document_.Design; }

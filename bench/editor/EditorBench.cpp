@@ -2,6 +2,8 @@
 // an editor window (one timer tick, and a whole picture). Runs offscreen.
 
 #include "editor/EditorWindow.h"
+#include "editor/PrintJob.h"
+#include "editor/SchematicPrintout.h"
 #include "library/LibraryLoader.h"
 #include "model/Node.h"
 #include "model/Wire.h"
@@ -11,6 +13,10 @@
 #include "shell/gui/DivuzFrame.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
 
 #include <benchmark/benchmark.h>
 
@@ -102,6 +108,27 @@ void BM_PaintWholeView(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(f.window.Design().Objects.size());
 }
 BENCHMARK(BM_PaintWholeView)->Arg(20)->Arg(90)->Unit(benchmark::kMillisecond);
+
+// A design of ~16,000 wires and ~8,000 nodes printed into a PDF file, fitted
+// to an A4 page: the whole job as the Print command runs it.
+void BM_PrintToPdf(benchmark::State& state) {
+    StderrMessageSink quiet;
+    ScopedMessageSink sink(quiet);
+    TDesign design;
+    BuildGrid(design, 90);
+    const std::string path = QDir::temp().filePath("tervan-bench-print.pdf").toStdString();
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                             QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    for (auto _ : state) {
+        TSchematicPrintout printout(design, "bench.gef", {TPrintSettings::AllObjects, 0});
+        if (!TPrintJob::PrintToPdf(printout, path, layout))
+            state.SkipWithError("the print failed");
+    }
+    state.counters["objects"] = static_cast<double>(design.Objects.size());
+    state.counters["bytes"] = static_cast<double>(QFileInfo(QString::fromStdString(path)).size());
+    QFile::remove(QString::fromStdString(path));
+}
+BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tervan

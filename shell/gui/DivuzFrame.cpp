@@ -18,6 +18,7 @@
 #include "shell/gui/HintTable.h"
 #include "shell/gui/LogoClient.h"
 #include "shell/gui/MenuHints.h"
+#include "shell/gui/PrinterSetup.h"
 #include "shell/gui/SingleInstance.h"
 #include "shell/gui/TopBar.h"
 #include "shell/gui/WindowMakers.h"
@@ -27,7 +28,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QShortcut>
 #include <QStyle>
@@ -295,7 +295,7 @@ void TDivuzFrame::SelectMenu(int kind) {
 
 QPrinter& TDivuzFrame::Printer() {
     if (!printer_)
-        printer_ = std::make_unique<QPrinter>();
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *printer_;
 }
 
@@ -417,11 +417,9 @@ void TDivuzFrame::Command(std::uint16_t id) {
             }
         }
         return;
-    case cmPrinterSetup: {
-        QPageSetupDialog setup(&Printer(), this);
-        setup.exec();
+    case cmPrinterSetup:
+        PrinterSetup(Printer(), this);
         return;
-    }
     case cmTile:
         client_->tileSubWindows();
         return;
