@@ -45,12 +45,19 @@ long long LengthSquared(const TWire* wire) {
 
 } // namespace
 
-void TDesign::CleanUp() {
-    TBatch batch(*this);
-    RemoveZeroWires();
-    ResolveOverlaps();
-    RemoveZeroWires();
-    RemoveRedundantNodes();
+TRect TDesign::CleanUp() {
+    const TRect before = TakeChangedArea();
+    {
+        TBatch batch(*this);
+        RemoveZeroWires();
+        ResolveOverlaps();
+        RemoveZeroWires();
+        RemoveRedundantNodes();
+    }
+    const TRect done = TakeChangedArea();
+    AddChangedArea(before);
+    AddChangedArea(done);
+    return done;
 }
 
 void TDesign::RemoveZeroWires() {

@@ -31,6 +31,35 @@ int MirrorArcAngle(int angle) {
 
 } // namespace
 
+namespace {
+
+std::optional<std::string> LetterName(const TComponentDef& def, int number) {
+    const auto& defText = def.Parameters.DefText;
+    if (defText && !defText->empty())
+        return std::string(1, (*defText)[0]) + std::to_string(number);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> PlacedName(const TComponentDef& def, int number) {
+    if (auto name = LetterName(def, number))
+        return name;
+    if (def.Name == "&A-Meter")
+        return "VDUMMY" + std::to_string(number);
+    if (def.Name == "&V-Meter")
+        return "VSTAT" + std::to_string(number);
+    return std::nullopt;
+}
+
+std::optional<std::string> PastedName(const TComponentDef& def, int number) {
+    if (auto name = LetterName(def, number))
+        return name;
+    if (def.Name == "&A-Meter")
+        return "VMeter" + std::to_string(number);
+    return std::nullopt;
+}
+
 bool IsComponentKind(TObjectKind kind) {
     return kind == okComponent || kind == okGround || kind == okMeter || kind == okSubcircuit;
 }
@@ -79,13 +108,7 @@ void TComponent::Build(std::size_t libraryIndex, int nameNumber) {
     Values.clear();
     Pins.clear();
 
-    const auto& defText = Definition->Parameters.DefText;
-    if (defText && !defText->empty())
-        Name = std::string(1, (*defText)[0]) + std::to_string(nameNumber);
-    else if (Definition->Name == "&A-Meter")
-        Name = "VDUMMY" + std::to_string(nameNumber);
-    else if (Definition->Name == "&V-Meter")
-        Name = "VSTAT" + std::to_string(nameNumber);
+    Name = PlacedName(*Definition, nameNumber);
 
     for (TPoint point : Definition->Symbol.NodePoints) {
         std::uint16_t number = Kind() == okGround ? 0 : Owner->TakeNextNode();

@@ -76,6 +76,14 @@ private:
     bool QuickReject(const TRect& r) const;
 };
 
+// The name a placed object of the definition gets for a name number: the
+// first character of DefText and the number, "VSTAT" and "VDUMMY" and the
+// number for the V-Meter and the A-Meter; none for the others.
+std::optional<std::string> PlacedName(const TComponentDef& def, int number);
+// The name a pasted object gets: as placed, except "VMeter" and the number
+// for the A-Meter and none for the V-Meter.
+std::optional<std::string> PastedName(const TComponentDef& def, int number);
+
 // Is the object one of the component kinds (component, ground, meter, subcircuit)?
 bool IsComponentKind(TObjectKind kind);
 inline TComponent* AsComponent(TSchematicObject* object) {

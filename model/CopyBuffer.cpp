@@ -8,6 +8,7 @@
 #include "model/Ground.h"
 #include "model/Meter.h"
 #include "model/Subcircuit.h"
+#include "model/UniqueNames.h"
 #include "model/Wire.h"
 
 #include <algorithm>
@@ -155,6 +156,7 @@ int TCopyBuffer::PasteBuffer(TDesign& design, TDrawDevice& device, const TRect& 
     };
 
     int made = 0;
+    TUniqueNames names(design);
     std::vector<TComponent*> grounds;
     for (const TCopyObjectRecord& rec : Records) {
         if (rec.Kind == okWire) {
@@ -177,7 +179,9 @@ int TCopyBuffer::PasteBuffer(TDesign& design, TDrawDevice& device, const TRect& 
         if (rec.Kind == okSubcircuit &&
             (rec.Values.empty() || !rec.Values[0] || SubcircuitPinCount(*rec.Values[0]) <= 0))
             continue; // the subcircuit has gone from the subcircuit file
-        int number = design.TakeNameNumber(static_cast<std::size_t>(libraryIndex));
+        const TComponentDef& def = *rec.Definition;
+        int number = names.Take(design, static_cast<std::size_t>(libraryIndex),
+                                [&def](int n) { return PastedName(def, n); });
 
         auto* object =
             static_cast<TComponent*>(design.Objects.Append(MakeOfKind(rec.Kind, design)));
@@ -187,11 +191,7 @@ int TCopyBuffer::PasteBuffer(TDesign& design, TDrawDevice& device, const TRect& 
         object->Mirrored = rec.Mirrored;
         if (rec.Kind == okMeter)
             static_cast<TMeter*>(object)->MeterMode = rec.MeterMode;
-        const auto& defText = rec.Definition->Parameters.DefText;
-        if (defText && !defText->empty())
-            object->Name = std::string(1, (*defText)[0]) + std::to_string(number);
-        else if (rec.Definition->Name == "&A-Meter")
-            object->Name = "VMeter" + std::to_string(number);
+        object->Name = PastedName(def, number);
         for (std::size_t i = 0; i < rec.Pins.size(); ++i) {
             TNode* node = pastedNode(rec.Pins[i].NodeRecord);
             if (!node)

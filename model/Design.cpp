@@ -2,6 +2,7 @@
 
 #include "library/ComponentLibrary.h"
 #include "model/Component.h"
+#include "model/Geometry.h"
 #include "model/ViewHooks.h"
 #include "model/Wire.h"
 #include "platform/MessageService.h"
@@ -39,9 +40,10 @@ void TDesign::SetHooks(TViewHooks* hooks) {
     hooks_ = hooks ? hooks : &NullViewHooks();
 }
 
-TSchematicObject* TDesign::FindObjectAt(TPoint point, int tolerance) const {
+TSchematicObject* TDesign::FindObjectAt(TPoint point, int tolerance,
+                                        const TObjectFilter& accept) const {
     for (TSchematicObject* object : Objects) {
-        if (object->HitTest(point, tolerance))
+        if ((!accept || accept(*object)) && object->HitTest(point, tolerance))
             return object;
     }
     return nullptr;
@@ -157,9 +159,14 @@ void TDesign::DestroyObject(TSchematicObject* object) {
         RemoveNode(static_cast<TNode*>(object));
         return;
     }
-    std::unique_ptr<TSchematicObject> owned = Objects.Remove(object);
-    if (!owned)
+    if (!object || !Objects.Contains(object))
         return;
+    if (!Closing) {
+        TRect box{};
+        object->GetBounds(box);
+        AddChangedArea(box);
+    }
+    std::unique_ptr<TSchematicObject> owned = Objects.Remove(object);
     owned->Done();
     if (!Closing) {
         for (auto& [id, listener] : listeners_)
@@ -239,6 +246,20 @@ void TDesign::RenumberAll(std::uint16_t oldNumber, std::uint16_t newNumber) {
         if (TNode* node = Nodes.Slot(i))
             node->RenumberNode(oldNumber, newNumber);
     }
+}
+
+} // namespace tervan
+
+namespace tervan {
+
+void TDesign::AddChangedArea(const TRect& area) {
+    AddArea(changed_, area);
+}
+
+TRect TDesign::TakeChangedArea() {
+    TRect area = changed_;
+    changed_ = TRect{};
+    return area;
 }
 
 } // namespace tervan

@@ -15,6 +15,7 @@
 
 namespace tervan {
 
+class TComponent;
 class TDrawDevice;
 class TViewHooks;
 class TWire;
@@ -54,8 +55,11 @@ public:
     void SetHooks(TViewHooks* hooks);
 
     // ---- queries
-    // The first object of Objects whose HitTest accepts the point.
-    TSchematicObject* FindObjectAt(TPoint point, int tolerance) const;
+    // The first object of Objects whose HitTest accepts the point, among
+    // those the filter accepts (all without one).
+    using TObjectFilter = std::function<bool(const TSchematicObject&)>;
+    TSchematicObject* FindObjectAt(TPoint point, int tolerance,
+                                   const TObjectFilter& accept = {}) const;
     // The first non-floating node, else the first non-floating wire, whose
     // NodeAt answers; the point is snapped. A node to leave out may be named
     // (the corner of the wire being finished).
@@ -117,6 +121,35 @@ public:
     void ClearVisited();
     std::uint32_t VisitEpoch() const { return visitEpoch_; }
 
+    // ---- one object
+    // Each keeps SelectedCount and draws the object in its new state.
+    void Select(TSchematicObject* object, TDrawDevice& device, const TRect& clip);
+    void Deselect(TSchematicObject* object, TDrawDevice& device, const TRect& clip);
+    void ToggleSelected(TSchematicObject* object, TDrawDevice& device, const TRect& clip);
+
+    // Places library entry libraryIndex (a meter, the ground or a component;
+    // the subcircuit entry through PlaceSubcircuit) at the position: selected,
+    // counted, drawn, named by its counter (never a name another object
+    // carries). Null when the lists are full: the memory box is shown and no
+    // name number is used up.
+    TComponent* PlaceEntry(std::size_t libraryIndex, TPoint position, TDrawDevice& device,
+                           const TRect& clip);
+    // The name number for a subcircuit about to be placed (taken before its
+    // type is chosen, so a cancelled choice uses it up).
+    int TakeSubcircuitNumber();
+    // Places the named subcircuit of the global subcircuit file with that
+    // name number. Null when the file holds no such subcircuit, or when the
+    // lists are full (the memory box; the number is given back then).
+    TComponent* PlaceSubcircuit(const std::string& name, int nameNumber, TPoint position,
+                                TDrawDevice& device, const TRect& clip);
+
+    // ---- the area the operations changed
+    // Wires that changed their ends, wires made or destroyed and node dots
+    // erased add their boxes here, so a gesture repaints exactly what its
+    // operations touched (bends, clean-up, merged nodes).
+    void AddChangedArea(const TRect& area);
+    TRect TakeChangedArea();
+
     // ---- selection
     void DeselectAll(TDrawDevice& device, const TRect& clip);
     void MarkInRect(TDrawDevice& device, const TRect& clip, TPoint a, TPoint b);
@@ -124,11 +157,14 @@ public:
     bool IsCompleteGroup() const;
 
     // ---- transforming the selection
-    // False (nothing moved, the memory box shown) when the node rules of the
-    // step might not find room for their bends.
+    // area grows by the moved objects' boxes before the move and by what the
+    // node rules changed. False (nothing moved, the memory box shown) when
+    // the bends of this step would not fit into the lists.
     bool MoveSelection(TDrawDevice& device, const TRect& clip, int dx, int dy, TRect& area);
-    // False (nothing done) when the selection is not a complete group.
-    bool RotateSelection(TDrawDevice& device, const TRect& clip);
+    // False (nothing done) when the selection is not a complete group. bounds
+    // is the selection's box before the transform with everything the
+    // transform changed.
+    bool RotateSelection(TDrawDevice& device, const TRect& clip, TRect& bounds);
     bool MirrorSelection(TDrawDevice& device, const TRect& clip, TRect& bounds);
     void DeleteSelection(TDrawDevice& device, const TRect& clip);
 
@@ -145,7 +181,8 @@ public:
     TNode* SplitWireAt(TWire* wire, TPoint point);
 
     // ---- clean-up
-    void CleanUp();
+    // The result is the area the clean-up changed.
+    TRect CleanUp();
     void RemoveZeroWires();
     void ResolveOverlaps();
     void RemoveRedundantNodes();
@@ -160,6 +197,7 @@ private:
     int batchDepth_ = 0;
     std::vector<std::unique_ptr<TNode>> pendingNodes_;
     std::uint32_t visitEpoch_ = 2;
+    TRect changed_{};
     std::vector<std::pair<int, TDestroyListener>> listeners_;
     int nextListenerId_ = 1;
 };

@@ -127,6 +127,11 @@ void AddBounds(TRect& r, const TRect& box) {
         RectUnion(r, box);
 }
 
+void AddArea(TRect& r, const TRect& area) {
+    if (!area.IsEmpty())
+        AddBounds(r, area);
+}
+
 bool PointInRect(TPoint p, const TRect& r) {
     TBox b = Normalise(r);
     return b.MinX <= p.X && p.X <= b.MaxX && b.MinY <= p.Y && p.Y <= b.MaxY;

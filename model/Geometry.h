@@ -33,6 +33,8 @@ TBox Normalise(const TRect& r);
 void RectUnion(TRect& r, const TRect& s);
 // The accumulation of GetBounds: an empty r is replaced, otherwise united.
 void AddBounds(TRect& r, const TRect& box);
+// The same for areas that may be empty: an empty area adds nothing.
+void AddArea(TRect& r, const TRect& area);
 bool PointInRect(TPoint p, const TRect& r);
 bool PointNearPoint(TPoint p, TPoint q, int tolerance);
 bool PointNearSegment(TPoint p, TPoint a, TPoint b, int tolerance);

@@ -76,12 +76,11 @@ bool TDesign::MoveSelection(TDrawDevice& device, const TRect& clip, int dx, int 
                 consider(pin.Node);
         }
     }
-    // Each mixed node may need up to two new wires and nodes for its bends.
-    std::size_t mixed =
-        static_cast<std::size_t>(std::count_if(nodes.begin(), nodes.end(), [](const TNode* node) {
-            return node->NodeState() == asMixed;
-        }));
-    if (!HasRoom(2 * mixed, 2 * mixed))
+    // Room for the bends this step makes; a step that makes none always goes.
+    std::size_t adds = 0;
+    for (const TNode* node : nodes)
+        adds += node->MoveAdds();
+    if (adds != 0 && !HasRoom(adds, adds))
         return false;
 
     for (TSchematicObject* object : moving) {
@@ -96,6 +95,7 @@ bool TDesign::MoveSelection(TDrawDevice& device, const TRect& clip, int dx, int 
         if (Nodes.Contains(node) && !node->Visited())
             node->Move(device, clip, dx, dy);
     }
+    AddArea(area, changed_);
     return true;
 }
 
@@ -115,13 +115,24 @@ TPoint CentreOf(const TRect& r) {
             static_cast<std::int16_t>((r.Top + r.Bottom) / 2)};
 }
 
+// The selection's new box joins the transform's changes in the design's
+// changed area, which the gesture repaints with the old bounds.
+void AddSelectionChanges(TDesign& design, const TRect& before, const TRect&) {
+    TRect changed = design.TakeChangedArea();
+    AddArea(changed, SelectionBounds(design));
+    design.AddChangedArea(before);
+    design.AddChangedArea(changed);
+}
+
 } // namespace
 
-bool TDesign::RotateSelection(TDrawDevice& device, const TRect& clip) {
+bool TDesign::RotateSelection(TDrawDevice& device, const TRect& clip, TRect& bounds) {
     if (!IsCompleteGroup())
         return false;
     TBatch batch(*this);
-    TPoint centre = CentreOf(SelectionBounds(*this));
+    const TRect before = TakeChangedArea();
+    bounds = SelectionBounds(*this);
+    TPoint centre = CentreOf(bounds);
     for (TSchematicObject* object : Objects) {
         if (object->State == osSelected)
             object->Rotate(device, clip, centre);
@@ -130,6 +141,7 @@ bool TDesign::RotateSelection(TDrawDevice& device, const TRect& clip) {
         if (node->NodeState() == asAllSelected)
             node->Rotate(device, clip, centre);
     }
+    AddSelectionChanges(*this, before, bounds);
     return true;
 }
 
@@ -137,6 +149,7 @@ bool TDesign::MirrorSelection(TDrawDevice& device, const TRect& clip, TRect& bou
     if (!IsCompleteGroup())
         return false;
     TBatch batch(*this);
+    const TRect before = TakeChangedArea();
     bounds = SelectionBounds(*this);
     int axis = CentreOf(bounds).X;
     for (TSchematicObject* object : Objects) {
@@ -147,6 +160,7 @@ bool TDesign::MirrorSelection(TDrawDevice& device, const TRect& clip, TRect& bou
         if (node->NodeState() == asAllSelected)
             node->Mirror(device, clip, axis);
     }
+    AddSelectionChanges(*this, before, bounds);
     return true;
 }
 
@@ -173,6 +187,10 @@ void TDesign::DeleteSelection(TDrawDevice& device, const TRect& clip) {
         TNode* b = wire->Node2;
         wire->Erase(device, clip);
         DestroyObject(wire);
+        // A net that kept its number 0 may have lost its last ground with
+        // the wire (or with a ground deleted before it).
+        mayLoseGround.push_back(a);
+        mayLoseGround.push_back(b);
         if (!Nodes.Contains(a) || !Nodes.Contains(b) || AreConnected(a, b))
             continue;
         bool aGrounded = IsGrounded(a);
@@ -183,7 +201,6 @@ void TDesign::DeleteSelection(TDrawDevice& device, const TRect& clip) {
             PropagateNodeNumber(b, TakeNextNode());
         } else {
             PropagateNodeNumber(a, TakeNextNode());
-            mayLoseGround.push_back(b);
         }
     }
     SelectedCount = 0;

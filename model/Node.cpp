@@ -78,6 +78,7 @@ void TNode::SetVisited() {
 void TNode::Done() {
     if (!Owner->Closing) {
         TRect spot = SquareAround(Position, 2);
+        Owner->AddChangedArea(spot);
         State = osErasing;
         Draw(Owner->Hooks().Device(), spot);
         Owner->Hooks().RepaintRect(spot);
@@ -129,6 +130,7 @@ void TNode::RenumberNode(std::uint16_t oldNumber, std::uint16_t newNumber) {
 }
 
 void TNode::EraseDot(TDrawDevice& device, const TRect& clip) {
+    Owner->AddChangedArea(SquareAround(Position, 2));
     State = osErasing;
     Draw(device, clip);
     State = osNormal;
@@ -203,6 +205,54 @@ void TNode::Move(TDrawDevice& device, const TRect& clip, int dx, int dy) {
         MoveMany(device, clip, dx, dy);
     }
     Draw(device, clip);
+}
+
+std::size_t TNode::MoveAdds() const {
+    if (NodeState() != asMixed)
+        return 0;
+    if (Attached.size() > 2) {
+        int selected = 0;
+        int unselected = 0;
+        const TSchematicObject* lastSelected = nullptr;
+        const TSchematicObject* lastUnselected = nullptr;
+        for (const TSchematicObject* object : Attached) {
+            if (object->State == osSelected) {
+                ++selected;
+                lastSelected = object;
+            } else {
+                ++unselected;
+                lastUnselected = object;
+            }
+        }
+        const bool distinguished = (selected == 1 && lastSelected->Kind() == okWire) ||
+                                   (unselected == 1 && lastUnselected->Kind() == okWire);
+        return distinguished ? 1 : 2;
+    }
+    if (Attached.size() < 2)
+        return 0;
+    const TSchematicObject* a = Attached[0];
+    const TSchematicObject* b = Attached[1];
+    const bool aWire = a->Kind() == okWire;
+    const bool bWire = b->Kind() == okWire;
+    if (aWire && bWire)
+        return a->Angle == b->Angle ? 1 : 0;
+    if (!aWire && !bWire)
+        return 0;
+    const auto* wire = static_cast<const TWire*>(aWire ? a : b);
+    if (wire->State == osSelected)
+        return 1;
+    const TNode* other = wire->OtherNodeOrNull(this);
+    if (!other || other->Attached.size() == 1)
+        return 0;
+    if (other->Attached.size() == 2) {
+        const TSchematicObject* x =
+            other->Attached[0] == wire ? other->Attached[1] : other->Attached[0];
+        if (x->Kind() == okWire && x->Angle != wire->Angle)
+            return 0;
+        if (x->Kind() != okWire && x->State == osSelected)
+            return 0;
+    }
+    return 1;
 }
 
 // A wire and a component at this node, one of them selected.

@@ -3,6 +3,7 @@
 #include "model/SchematicObject.h"
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     TAttachmentState NodeState() const;
     // The (n + 1)-th wire in Attached order, or null.
     TWire* NthWire(std::size_t n) const;
+
+    // How many wires (and as many nodes) the move rule of this node would
+    // add for a step now: the bends of a mixed node.
+    std::size_t MoveAdds() const;
 
     // The walk mark (the visited flag): set since the design's last ClearVisited.
     bool Visited() const;

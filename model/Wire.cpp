@@ -35,6 +35,9 @@ TWire* TWire::Create(TDesign& owner, std::uint16_t number, std::int16_t angle, T
     wire->Node2 = second;
     first->Attach(wire.get());
     second->Attach(wire.get());
+    TRect box{};
+    wire->GetBounds(box);
+    owner.AddChangedArea(box);
     return static_cast<TWire*>(owner.Objects.Append(std::move(wire)));
 }
 
@@ -107,10 +110,14 @@ void TWire::RedimNoDC(const TNode* node) {
         ReportNil("RedimNoDC");
         return;
     }
+    TRect changed{};
+    GetBounds(changed);
     if (node == Node1)
         End1 = node->Position;
     if (node == Node2)
         End2 = node->Position;
+    GetBounds(changed);
+    Owner->AddChangedArea(changed);
 }
 
 void TWire::Done() {

@@ -32,6 +32,12 @@ inline constexpr std::size_t kResistor = 4;   // pins (0,-20), (0,20); value
 inline constexpr std::size_t kTransistor = 5; // three pins; model, optional string
 inline constexpr std::size_t kCoil = 6;       // pins (-10,0), (10,0); the upper half circle
 
+// RotateSelection without its bounds.
+inline bool RotateOnce(TDesign& design, TDrawDevice& device, const TRect& clip) {
+    TRect bounds{};
+    return design.RotateSelection(device, clip, bounds);
+}
+
 // Fills the global library for a test and restores the settings it touches.
 class TestLibrary {
 public:

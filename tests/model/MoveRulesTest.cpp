@@ -263,17 +263,29 @@ TEST_F(MoveRulesTest, ManySmallStepsKeepTheInvariants) {
     EXPECT_EQ(r1->Position, (TPoint{36, 0}));
 }
 
-TEST_F(MoveRulesTest, FullListsRefuseAStepThatMayNeedBends) {
+// In a full design only a step that makes a bend is refused: the wire to
+// the second resistor needs one, a dead-end wire travels along and adds nothing.
+TEST_F(MoveRulesTest, FullListsRefuseOnlyAStepThatMakesABend) {
     TComponent* r = Place(kResistor, {0, 0});
-    DrawWire({0, 20}, {0, 60});
     Place(kResistor, {0, 80});
+    DrawWire({0, 20}, {0, 60});
+    TComponent* loose = Place(kResistor, {200, 0});
+    DrawWire({200, 20}, {200, 60});
     Select({r});
     FillObjects();
     TRect area{};
     EXPECT_FALSE(design.MoveSelection(device, kClip, 10, 0, area));
     EXPECT_EQ(r->Position, (TPoint{0, 0}));
-    ASSERT_FALSE(boxes.boxes.empty());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].title, "Tervan memory error");
+
+    Select({loose});
+    boxes.Clear();
+    for (int step = 0; step < 3; ++step)
+        ASSERT_TRUE(design.MoveSelection(device, kClip, 10, 0, area));
+    EXPECT_EQ(loose->Position, (TPoint{230, 0}));
+    EXPECT_TRUE(boxes.boxes.empty());
+    ExpectValid({.SelectedCount = false});
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST_F(RotateMirrorTest, RotationByARightAngleIsExact) {
         object->GetBounds(bounds);
     TPoint centre{static_cast<std::int16_t>((bounds.Left + bounds.Right) / 2),
                   static_cast<std::int16_t>((bounds.Top + bounds.Bottom) / 2)};
-    ASSERT_TRUE(design.RotateSelection(device, kClip));
+    ASSERT_TRUE(RotateOnce(design, device, kClip));
     for (auto [node, was] : before) {
         TPoint expected{static_cast<std::int16_t>(centre.X - (was.Y - centre.Y)),
                         static_cast<std::int16_t>(centre.Y + (was.X - centre.X))};
@@ -67,7 +67,7 @@ TEST_F(RotateMirrorTest, PinsAndWiresStayTogetherAtAnyStep) {
     for (int step : {45, 30, -45, 17}) {
         SCOPED_TRACE(step);
         Settings.RotationAngle = static_cast<std::int16_t>(step);
-        ASSERT_TRUE(design.RotateSelection(device, kClip));
+        ASSERT_TRUE(RotateOnce(design, device, kClip));
         ExpectValid({.PinsOnNodes = false});
         for (TSchematicObject* object : design.Objects) {
             TComponent* component = AsComponent(object);
@@ -108,7 +108,7 @@ TEST_F(RotateMirrorTest, AnIncompleteGroupIsRefused) {
     design.CountSelected(-1);
     EXPECT_FALSE(design.IsCompleteGroup());
     TRect bounds{};
-    EXPECT_FALSE(design.RotateSelection(device, kClip));
+    EXPECT_FALSE(RotateOnce(design, device, kClip));
     EXPECT_FALSE(design.MirrorSelection(device, kClip, bounds));
     for (auto [node, was] : before)
         EXPECT_EQ(node->Position, was);
@@ -123,7 +123,7 @@ TEST_F(RotateMirrorTest, MirroringAWireAt45Degrees) {
     wire->State = osSelected;
     design.SelectedCount = 1;
     Settings.RotationAngle = 45;
-    ASSERT_TRUE(design.RotateSelection(device, kClip));
+    ASSERT_TRUE(RotateOnce(design, device, kClip));
     EXPECT_EQ(wire->Angle, 135);
     TRect bounds{};
     ASSERT_TRUE(design.MirrorSelection(device, kClip, bounds));
