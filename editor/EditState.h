@@ -3,9 +3,12 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace tervan {
 
+class TEditorWindow;
 class TWire;
 
 // The editing modes of an editor window; the mode also decides the two status
@@ -32,13 +35,43 @@ enum TEditMode : std::uint8_t {
     emDestroying = 18,
 };
 
-// The editing state of one editor window.
+// The editing state of one editor window: the mode of the state machine and
+// the points of the gesture running. The design's SelectedCount is the
+// count of selected objects; the state reads it from there.
+//
+// While the wire gesture runs it holds objects of the design across mouse
+// events, so nothing else may change the design then: changes from outside
+// the gesture (a modeless dialog's result, a paste) go through RunWhenFree
+// and wait until the gesture has ended.
 struct TEditState {
     TEditMode Mode = emReady;
-    TPoint LastPoint;
-    TPoint Anchor; // where the current gesture started
+    TEditorWindow* Editor = nullptr;
+    TPoint LastPoint; // of the previous mouse event handled
+    TPoint Anchor;    // where the current gesture started
+    // While a wire is drawn: its second leg, whose far end follows the mouse.
     TWire* CurrentWire = nullptr;
-    bool InHandler = false;
+    bool InHandler = false; // set while a mouse move is being handled
+
+    // Does a gesture hold objects of the design now?
+    bool GestureRunning() const { return Mode == emWireDrawing; }
+    // Runs the change now, or when the gesture has ended.
+    void RunWhenFree(std::function<void()> change) {
+        if (GestureRunning())
+            held_.push_back(std::move(change));
+        else
+            change();
+    }
+    // Called by the gesture when it ends: the held changes run in order.
+    void RunHeld() {
+        std::vector<std::function<void()>> held = std::move(held_);
+        held_.clear();
+        for (auto& change : held)
+            change();
+    }
+    bool HasHeld() const { return !held_.empty(); }
+
+private:
+    std::vector<std::function<void()>> held_;
 };
 
 } // namespace tervan

@@ -1,5 +1,6 @@
 #include "editor/EditorWindow.h"
 
+#include "editor/MouseModes.h"
 #include "library/ComponentLibrary.h"
 #include "model/Design.h"
 #include "model/DesignFile.h"
@@ -102,10 +103,16 @@ void TEditorWindow::InitialiseView() {
     verticalScrollBar()->setSingleStep(10);
     horizontalScrollBar()->setPageStep(200);
     verticalScrollBar()->setPageStep(200);
-    connect(&autoScrollTimer_, &QTimer::timeout, this,
-            [this] { AutoScroll(viewport()->mapFromGlobal(QCursor::pos())); });
+    // While a button is held outside the client area the view scrolls and
+    // the gesture follows the pointer over the design that came into view.
+    connect(&autoScrollTimer_, &QTimer::timeout, this, [this] {
+        const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+        if (AutoScroll(at) && !editState_.InHandler)
+            mouse_->MouseMove(at);
+    });
     autoScrollTimer_.setInterval(AutoScrollInterval);
     ResizeImage(viewport()->size());
+    mouse_ = std::make_unique<TMouseModes>(*this);
 }
 
 TEditorWindow::~TEditorWindow() {
@@ -148,7 +155,7 @@ void TEditorWindow::ScrollTo(std::int32_t x, std::int32_t y) {
     verticalScrollBar()->setValue(y);
 }
 
-void TEditorWindow::AutoScroll(QPoint point) {
+bool TEditorWindow::AutoScroll(QPoint point) {
     const QSize client = viewport()->size();
     int dx = 0, dy = 0;
     if (point.x() < 0)
@@ -159,8 +166,15 @@ void TEditorWindow::AutoScroll(QPoint point) {
         dy = std::min(point.y(), -YLine());
     else if (point.y() >= client.height())
         dy = std::max(point.y() - client.height(), YLine());
+    const QPoint before(XPos(), YPos());
     if (dx != 0 || dy != 0)
         ScrollTo(XPos() + dx, YPos() + dy);
+    return before != QPoint(XPos(), YPos());
+}
+
+void TEditorWindow::ReleaseMouse() {
+    autoScrollTimer_.stop();
+    viewport()->releaseMouse();
 }
 
 TViewMapping TEditorWindow::SetupMapping() const {
@@ -242,6 +256,10 @@ void TEditorWindow::Command(std::uint16_t id) {
     default:
         break;
     }
+}
+
+void TEditorWindow::PlaceKomp(std::uint16_t id) {
+    mouse_->PlaceKomp(id);
 }
 
 // ---- painting
@@ -404,6 +422,21 @@ void TEditorWindow::EraseBand(TPoint corner) {
     Invalidate(band.adjusted(0, 0, 1, 1), false);
 }
 
+TDrawDevice& TEditorWindow::BeginDrawing() {
+    mapping_ = SetupMapping();
+    device_.Begin();
+    return device_;
+}
+
+void TEditorWindow::EndDrawing() {
+    device_.End();
+    viewport()->update(device_.TakeDrawnArea());
+}
+
+TRect TEditorWindow::ClientClip() const {
+    return SetupMapping().ToLogical(QRect(QPoint(0, 0), viewport()->size()));
+}
+
 TDrawDevice& TEditorWindow::Device() {
     mapping_ = SetupMapping();
     return device_;
@@ -431,6 +464,17 @@ void TEditorWindow::ShowStatus() {
         if (TTopBar* bar = FrameTopBar())
             bar->SetMessage(status_.Line1, status_.Line2);
     }
+}
+
+void TEditorWindow::ShowLines(const std::string& line1, const std::string& line2) {
+    status_ = {line1, line2};
+    if (TTopBar* bar = FrameTopBar())
+        bar->SetMessage(status_.Line1, status_.Line2);
+}
+
+void TEditorWindow::ShowObjectCount() {
+    if (TTopBar* bar = FrameTopBar(); bar && IsActiveChild())
+        bar->SetObjectCount(static_cast<std::uint16_t>(Design().Objects.size()));
 }
 
 void TEditorWindow::SetMode(TEditMode mode) {
@@ -619,20 +663,11 @@ bool TEditorWindow::viewportEvent(QEvent* event) {
         p.drawImage(QPoint(0, 0), image_);
         return true;
     }
-    case QEvent::MouseMove: {
-        const auto* move = static_cast<QMouseEvent*>(event);
-        MouseMoved(move->position().toPoint());
-        if (move->buttons() != Qt::NoButton)
-            AutoScroll(move->position().toPoint());
-        return true;
-    }
+    case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
-        autoScrollTimer_.start();
-        return true;
     case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
-            autoScrollTimer_.stop();
-        return true;
+    case QEvent::MouseButtonDblClick:
+        return MouseEvent(event);
     default:
         return QAbstractScrollArea::viewportEvent(event);
     }

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 
 class QMdiSubWindow;
@@ -24,6 +25,7 @@ class QMdiSubWindow;
 namespace tervan {
 
 class TDivuzFrame;
+class TMouseModes;
 
 // The schematic editor window: the MDI child that shows one design. It owns
 // the design with its view and analysis settings, maps logical design units
@@ -60,6 +62,8 @@ public:
     const TDesign& Design() const { return document_.Design; }
     TAnalysisSettings& Analyses() { return document_.Analyses; }
     TEditState& EditState() { return editState_; }
+    // The mouse and key state machine (Rotate and Mirror, the properties hook).
+    TMouseModes& MouseModes() { return *mouse_; }
 
     std::uint16_t Zoom() const { return document_.View.Zoom; }
     bool Modified() const { return modified_; }
@@ -83,7 +87,10 @@ public:
     void ScrollTo(std::int32_t x, std::int32_t y);
     // While a button is held: scrolls when the point (client coordinates) is
     // outside the client area.
-    void AutoScroll(QPoint point);
+    // True when it scrolled.
+    bool AutoScroll(QPoint point);
+    // Ends the mouse capture of a gesture (auto-scrolling stops).
+    void ReleaseMouse();
 
     // The mapping of the current zoom and scroll position.
     TViewMapping SetupMapping() const;
@@ -111,8 +118,18 @@ public:
     void DrawBand(TPoint corner);
     void EraseBand(TPoint corner);
 
+    // A handler's drawing: the device on the current mapping, until
+    // EndDrawing shows what was drawn.
+    TDrawDevice& BeginDrawing();
+    void EndDrawing();
+    // The client area in logical units: the clip rectangle of the handlers.
+    TRect ClientClip() const;
+
     void UpdateCaption();
     void ShowStatus();
+    // Two lines for the information bar that no mode composes (refusals).
+    void ShowLines(const std::string& line1, const std::string& line2);
+    void ShowObjectCount();
     void SetMode(TEditMode mode);
     void UpdateSaveItem();
     void UpdateEditItems();
@@ -124,6 +141,7 @@ public:
     // TChildWindow
     TMenuKind MenuKind() const override { return mkEditor; }
     void Command(std::uint16_t id) override;
+    void PlaceKomp(std::uint16_t id) override;
     void GainFocus() override;
     void LoseFocus() override;
 
@@ -141,6 +159,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -149,6 +168,7 @@ private:
     void StopPainter();
     void ResizeImage(QSize size);
     void MouseMoved(QPoint position);
+    bool MouseEvent(QEvent* event);
     void ZoomChanged();
     void SchedulePaint();
 
@@ -170,6 +190,7 @@ private:
     QImage image_;
     TViewMapping mapping_;
     TImageDevice device_{image_, mapping_};
+    std::unique_ptr<TMouseModes> mouse_;
     // Last, so the design goes first when the window is destroyed.
     TDesignDocument document_;
 };

@@ -153,6 +153,13 @@ public:
     // ---- selection
     void DeselectAll(TDrawDevice& device, const TRect& clip);
     void MarkInRect(TDrawDevice& device, const TRect& clip, TPoint a, TPoint b);
+    // The live marking of the four rectangle modes: which unselected objects
+    // the rectangle from a to b marks. Inside with the border: those that
+    // touch it (MarkInRect); inside without: those wholly inside touching no
+    // edge; outside with the border: those not wholly inside (touching an
+    // edge or lying outside); outside without: those not touching it at all.
+    enum TRectSelect : std::uint8_t { rsInsideBorder, rsInside, rsOutsideBorder, rsOutside };
+    void MarkByRect(TDrawDevice& device, const TRect& clip, TPoint a, TPoint b, TRectSelect mode);
     void CommitMarked(TDrawDevice& device, const TRect& clip);
     bool IsCompleteGroup() const;
 

@@ -20,9 +20,47 @@ void TDesign::DeselectAll(TDrawDevice& device, const TRect& clip) {
 }
 
 void TDesign::MarkInRect(TDrawDevice& device, const TRect& clip, TPoint a, TPoint b) {
+    MarkByRect(device, clip, a, b, rsInsideBorder);
+}
+
+namespace {
+
+// Does the object touch one of the rectangle's four edges?
+bool TouchesEdge(const TSchematicObject& object, const TRect& r) {
+    const TRect edges[] = {{r.Left, r.Top, r.Left, r.Bottom},
+                           {r.Right, r.Top, r.Right, r.Bottom},
+                           {r.Left, r.Top, r.Right, r.Top},
+                           {r.Left, r.Bottom, r.Right, r.Bottom}};
+    for (const TRect& edge : edges)
+        if (object.IntersectsRect(edge))
+            return true;
+    return false;
+}
+
+bool MarkedBy(const TSchematicObject& object, const TRect& r, TDesign::TRectSelect mode) {
+    const bool touches = object.IntersectsRect(r);
+    switch (mode) {
+    case TDesign::rsInsideBorder:
+        return touches;
+    case TDesign::rsInside:
+        return touches && !TouchesEdge(object, r);
+    case TDesign::rsOutsideBorder:
+        return !touches || TouchesEdge(object, r);
+    case TDesign::rsOutside:
+        return !touches;
+    }
+    return false;
+}
+
+} // namespace
+
+void TDesign::MarkByRect(TDrawDevice& device, const TRect& clip, TPoint a, TPoint b,
+                         TRectSelect mode) {
     TRect r{std::min(a.X, b.X), std::max(a.Y, b.Y), std::max(a.X, b.X), std::min(a.Y, b.Y)};
     for (TSchematicObject* object : Objects) {
-        bool touches = object->IntersectsRect(r);
+        if (object->State == osSelected)
+            continue;
+        bool touches = MarkedBy(*object, r, mode);
         if (touches && object->State == osNormal) {
             object->State = osMarked;
             object->Draw(device, clip);
