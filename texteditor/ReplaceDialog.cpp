@@ -1,6 +1,7 @@
 #include "texteditor/ReplaceDialog.h"
 
 #include "shell/gui/ControlId.h"
+#include "shell/gui/Help.h"
 #include "shell/gui/MessageBus.h"
 #include "texteditor/SearchDialog.h"
 #include "texteditor/TextWindow.h"
@@ -62,11 +63,11 @@ TReplaceDialog::TReplaceDialog(TTextWindow* window)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, hcReplace); });
     grid->addLayout(buttons, 5, 0, 1, 2);
 
     connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
-    connect(help, &QPushButton::clicked, this, [this] { ShowTextEditorHelp(this); });
     connect(&TMessageBus::Instance(), &TMessageBus::DlgFocus, this,
             [this](std::uint16_t bit, const void* owner) {
                 if (bit == TTextWindow::dlgReplace && owner == window_.data()) {

@@ -2,6 +2,7 @@
 
 #include "shell/Settings.h"
 #include "shell/gui/ControlId.h"
+#include "shell/gui/Help.h"
 #include "shell/gui/MessageBus.h"
 #include "shell/gui/WindowMakers.h"
 #include "texteditor/TextWindow.h"
@@ -15,19 +16,6 @@
 #include <QPushButton>
 
 namespace tervan {
-
-namespace {
-
-// The help topic the text editor's dialogs open: the help file's contents.
-constexpr int TextEditorHelpContext = 1000;
-
-} // namespace
-
-void ShowTextEditorHelp(QWidget* dialog) {
-    const std::string helpFile = Settings.ProgramDir + "zethelp.hlp";
-    if (WindowMakers().ShowHelp)
-        WindowMakers().ShowHelp(dialog, helpFile, TextEditorHelpContext);
-}
 
 TSearchDialog::TSearchDialog(TTextWindow* window)
     : THintDialog(window, "SEARCH_TEXT", 39), window_(window) {
@@ -60,11 +48,11 @@ TSearchDialog::TSearchDialog(TTextWindow* window)
     buttons->addWidget(search_);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, hcSearch); });
     grid->addLayout(buttons, 2, 0, 1, 2);
 
     connect(search_, &QPushButton::clicked, this, [this] { Search(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
-    connect(help, &QPushButton::clicked, this, [this] { ShowTextEditorHelp(this); });
     connect(&TMessageBus::Instance(), &TMessageBus::DlgFocus, this,
             [this](std::uint16_t bit, const void* owner) {
                 if (bit == TTextWindow::dlgSearch && owner == window_.data()) {

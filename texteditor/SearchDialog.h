@@ -48,7 +48,4 @@ private:
     bool finished_ = false;
 };
 
-// Opens the help file for a dialog of the text windows.
-void ShowTextEditorHelp(QWidget* dialog);
-
 } // namespace tervan

@@ -4,7 +4,10 @@
 #include "shell/gui/FrameBars.h"
 #include "shell/gui/HintBar.h"
 
+#include "shell/gui/Help.h"
+
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace tervan {
 
@@ -32,6 +35,18 @@ std::uint16_t THintDialog::ControlHint(int controlId) const {
 void THintDialog::ShowHint(std::uint16_t n) {
     if (THintBar* bar = FrameHintBar())
         bar->SetHint(n);
+}
+
+void THintDialog::ShowHelp() {
+    ShowHelpContext(this, HelpContextFor(resourceName_));
+}
+
+void THintDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void THintDialog::WatchControls() {

@@ -11,6 +11,7 @@ namespace tervan {
 // hint while the mouse moves over the dialog, and the hints of the OK (1),
 // Cancel (2) and Help (998) buttons when the mouse enters them. Its resource
 // name identifies the kind of dialog; controls carry their ids (ControlId.h).
+// F1 opens the dialog's page of the manual.
 class THintDialog : public QDialog {
     Q_OBJECT
 public:
@@ -24,8 +25,13 @@ public:
     // of the search dialog.
     std::uint16_t ControlHint(int controlId) const;
 
+    // Opens the help file at this dialog's page (its resource name's
+    // context); F1 over the dialog calls it.
+    void ShowHelp();
+
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

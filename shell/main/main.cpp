@@ -4,6 +4,7 @@
 #include "postprocessor/gui/GraphWindows.h"
 #include "shell/gui/DivuzApplication.h"
 #include "shell/gui/DivuzFrame.h"
+#include "shell/gui/HelpViewer.h"
 #include "shell/gui/SettingsDialog.h"
 #include "texteditor/TextWindow.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     tervan::RegisterTextWindows();
     tervan::RegisterSettingsDialog();
     tervan::RegisterGraphWindows();
+    tervan::RegisterHelpViewer();
     tervan::SetMainWindowFactory(tervan::CreateDivuzFrame);
     return tervan::RunTervan(argc, argv);
 }
