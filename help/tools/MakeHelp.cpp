@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     const QDir images(QString::fromLocal8Bit(argv[2]));
     THelpFile file;
     std::set<QString> ids;
-    std::vector<std::pair<QString, QString>> links;  // page, target
+    std::vector<std::pair<QString, QString>> links; // page, target
     std::set<QString> pictures;
     static const QRegularExpression contextLine(QStringLiteral("^<!--\\s*contexts:([\\d\\s]*)-->"));
     static const QRegularExpression link(QStringLiteral("\\]\\(([^)\\s]+)\\)"));
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& [page, target] : links) {
         if (!ids.count(target))
-            return Fail(page + QStringLiteral(": the link to ") + target + QStringLiteral(" has no page"));
+            return Fail(page + QStringLiteral(": the link to ") + target +
+                        QStringLiteral(" has no page"));
     }
     for (const QString& name : pictures) {
         QFile image(images.filePath(QFileInfo(name).fileName()));

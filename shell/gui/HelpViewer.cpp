@@ -50,7 +50,8 @@ QString LinkTopic(const QUrl& url) {
     path = path.section(u'/', -1);
     if (path.endsWith(QStringLiteral(".md")))
         path.chop(3);
-    return path;
+    static const QRegularExpression order(QStringLiteral("^\\d+-"));
+    return path.remove(order);
 }
 
 } // namespace
@@ -65,7 +66,8 @@ THelpViewer::THelpViewer() {
 
     QToolBar* bar = addToolBar(QStringLiteral("Help"));
     bar->setMovable(false);
-    QAction* contents = bar->addAction(QStringLiteral("&Contents"), this, &THelpViewer::ShowContents);
+    QAction* contents =
+        bar->addAction(QStringLiteral("&Contents"), this, &THelpViewer::ShowContents);
     contents->setShortcut(Qt::ALT | Qt::Key_Home);
     backAction_ = bar->addAction(QStringLiteral("&Back"), this, &THelpViewer::Back);
     backAction_->setShortcut(QKeySequence::Back);
@@ -116,9 +118,10 @@ bool THelpViewer::Load(const std::string& path) {
         parsed = THelpFile::Parse(f.readAll(), &error);
     }
     if (!parsed) {
-        ShowMessage("Help", "Cannot show the help file " + path + ".\r" + error.toStdString() +
-                                "\rReinstall Tervan, or copy zethelp.hlp into its program "
-                                "directory.",
+        ShowMessage("Help",
+                    "Cannot show the help file " + path + ".\r" + error.toStdString() +
+                        "\rReinstall Tervan, or copy zethelp.hlp into its program "
+                        "directory.",
                     MsgIcon::Exclamation, MsgButtons::Ok);
         return false;
     }
@@ -128,18 +131,24 @@ bool THelpViewer::Load(const std::string& path) {
     forward_.clear();
     current_.clear();
     lastSearch_.clear();
-    ShowContents();
+    FillContents();
     return true;
 }
 
-void THelpViewer::ShowContents() {
+void THelpViewer::FillContents() {
     lastSearch_.clear();
     list_->clear();
     for (const THelpTopic& topic : file_.Topics()) {
         auto* item = new QListWidgetItem(topic.Title, list_);
         item->setData(Qt::UserRole, topic.Id);
+        if (topic.Id == current_)
+            list_->setCurrentItem(item);
     }
-    if (!file_.Topics().empty() && current_ != file_.Topics().front().Id)
+}
+
+void THelpViewer::ShowContents() {
+    FillContents();
+    if (!file_.Topics().empty())
         ShowTopic(file_.Topics().front().Id);
 }
 
@@ -180,8 +189,8 @@ void THelpViewer::Forward() {
 }
 
 int THelpViewer::Search(const QString& text) {
-    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")),
-                                         Qt::SkipEmptyParts);
+    const QStringList words =
+        text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     list_->clear();
     lastSearch_ = words.isEmpty() ? QString() : words.front();
     int found = 0;
@@ -197,7 +206,8 @@ int THelpViewer::Search(const QString& text) {
         ++found;
     }
     if (found == 0) {
-        auto* item = new QListWidgetItem(QStringLiteral("Nothing found for \"%1\"").arg(text), list_);
+        auto* item =
+            new QListWidgetItem(QStringLiteral("Nothing found for \"%1\"").arg(text), list_);
         item->setFlags(Qt::NoItemFlags);
     }
     return found;

@@ -41,6 +41,7 @@ public:
     QListWidget* TopicList() const { return list_; }
 
 private:
+    void FillContents();
     void Display(const QString& id);
     void FollowLink(const QUrl& url);
     void UpdateActions();

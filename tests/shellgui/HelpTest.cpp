@@ -77,12 +77,12 @@ TEST(HelpFileTest, RoundTripAndRefusals) {
     const char* bad[] = {
         "",
         "not a help file\n@topic a A\n",
-        "TERVAN HELP 1\n",                               // no topic
-        "TERVAN HELP 1\n@topic a A\n@topic a Again\n",   // repeated topic
-        "TERVAN HELP 1\n@topic a A\n@context x a\n",     // malformed context
-        "TERVAN HELP 1\n@context 5 b\n@topic a A\n",     // context without its topic
-        "TERVAN HELP 1\n@topic a A\n@frobnicate\n",      // unknown directive
-        "TERVAN HELP 1\n@topic a/b A\n",                 // not a topic name
+        "TERVAN HELP 1\n",                             // no topic
+        "TERVAN HELP 1\n@topic a A\n@topic a Again\n", // repeated topic
+        "TERVAN HELP 1\n@topic a A\n@context x a\n",   // malformed context
+        "TERVAN HELP 1\n@context 5 b\n@topic a A\n",   // context without its topic
+        "TERVAN HELP 1\n@topic a A\n@frobnicate\n",    // unknown directive
+        "TERVAN HELP 1\n@topic a/b A\n",               // not a topic name
     };
     for (const char* bytes : bad) {
         QString error;
