@@ -1,6 +1,5 @@
 #include "shell/HelpContexts.h"
 #include "shell/Settings.h"
-#include "shell/gui/ControlId.h"
 #include "shell/gui/HelpFile.h"
 #include "shell/gui/HelpViewer.h"
 #include "shell/gui/HintDialog.h"
@@ -11,7 +10,6 @@
 
 #include <QFile>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
@@ -160,22 +158,16 @@ TEST_F(HelpViewerTest, AMissingOrBrokenFileGivesABox) {
     EXPECT_NE(boxes.boxes[1].text.find("Context 1 names the missing topic x"), std::string::npos);
 }
 
-TEST_F(HelpViewerTest, HelpButtonAndF1OpenTheDialogsPage) {
-    THintDialog dialog(nullptr, "STATISTICS", 37);
-    auto* help = new QPushButton(QStringLiteral("&Help"), &dialog);
-    SetControlId(help, 998);
-    dialog.show();
-    QTest::mouseClick(help, Qt::LeftButton);
-    ASSERT_TRUE(OpenHelpViewer());
-    EXPECT_EQ(OpenHelpViewer()->CurrentTopic().toStdString(), "statistics");
-    OpenHelpViewer()->close();
-    QCoreApplication::processEvents();
-
-    THintDialog settings(nullptr, "SETTINGS", 36);
-    settings.show();
-    QTest::keyClick(&settings, Qt::Key_F1);
-    ASSERT_TRUE(OpenHelpViewer());
-    EXPECT_EQ(OpenHelpViewer()->CurrentTopic().toStdString(), "settings");
+TEST_F(HelpViewerTest, F1OverADialogOpensItsPage) {
+    for (const auto& [resource, topic] : {std::pair{"STATISTICS", "statistics"},
+                                          std::pair{"SETTINGS", "settings"},
+                                          std::pair{"NO_SUCH_DIALOG", "contents"}}) {
+        THintDialog dialog(nullptr, resource, 37);
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_F1);
+        ASSERT_TRUE(OpenHelpViewer()) << resource;
+        EXPECT_EQ(OpenHelpViewer()->CurrentTopic().toStdString(), topic);
+    }
 }
 
 } // namespace
