@@ -1,13 +1,23 @@
 # make run  - install what is missing, build, start Tervan on the built program directory
-# make test - install what is missing, build, run every test through ctest
+# make test - install what is missing, build, run the fuzzers briefly, run every test through ctest
+# make fuzz - build the fuzz targets (clang-14, ASan+UBSan) and run them FUZZ_SECONDS in all
+# make sanitize - build everything under ASan+UBSan (clang-14) and run every test there
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev ngspice \
-            xvfb xauth poppler-utils
+            xvfb xauth poppler-utils clang-14 libclang-rt-14-dev llvm-14
+# The sanitizer and fuzz builds: clang-14 with ASan and UBSan, in build trees
+# of their own. FUZZ_SECONDS is the time of a fuzz run in all, shared by the
+# targets; make test runs them for CI_FUZZ_SECONDS.
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_SECONDS ?= 60
+CI_FUZZ_SECONDS ?= 40
+CLANG_CMAKE := -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+               -DTERVAN_SANITIZE=ON -DTERVAN_BENCH=OFF
 
-.PHONY: all deps configure build run test bench clean format
+.PHONY: all deps configure build run test bench clean format sanitize-configure fuzz-build fuzz sanitize
 
 all: build
 
@@ -36,7 +46,25 @@ run: build
 	$(BUILD)/bin/tervan --program-dir $(BUILD)/bin
 
 test: build
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(CI_FUZZ_SECONDS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+sanitize-configure: deps
+	@[ -f $(SANITIZE_BUILD)/CMakeCache.txt ] || cmake -S . -B $(SANITIZE_BUILD) $(CLANG_CMAKE)
+
+fuzz-build: sanitize-configure
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target fuzz
+
+fuzz: fuzz-build
+	fuzz/run-fuzzers $(SANITIZE_BUILD) $(FUZZ_SECONDS)
+
+sanitize: sanitize-configure
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 1800
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
@@ -45,4 +73,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

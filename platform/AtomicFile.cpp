@@ -1,6 +1,9 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,34 +13,132 @@
 namespace tervan {
 
 namespace {
+
 constexpr std::size_t kBufferSize = 1 << 16;
+constexpr int kMaxLinks = 40;
+
+AtomicFileWriter::FaultHook& Hook() {
+    static AtomicFileWriter::FaultHook hook;
+    return hook;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows symbolic links until path names something else or nothing; the
+// errno of a failure, 0 on success.
+int FollowLinks(std::string& path) {
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return 0;
+        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n < 0)
+            return errno;
+        if (static_cast<std::size_t>(n) >= target.size())
+            continue; // the link changed while it was read: read it again
+        std::string next(target.data(), static_cast<std::size_t>(n));
+        path = next.starts_with('/') ? next : DirectoryOf(path) + "/" + next;
+    }
+    return ELOOP;
+}
+
+// Why the file in place may not be replaced, 0 when it may (or is absent).
+int TargetRefusal(const std::string& path, mode_t& mode) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return kNotRegularFile;
+    // No write bit at all counts as read-only even for the superuser, who
+    // passes every access check.
+    if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
+        return errno == EROFS ? EROFS : EACCES;
+    mode = st.st_mode & 07777;
+    return 0;
+}
+
+void SyncDirectory(const std::string& dir, int& err) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return;
+    }
+    // Some file systems cannot sync a directory; their rename is as safe as
+    // it gets.
+    if (fsync(fd) != 0 && errno != EINVAL)
+        err = errno;
+    ::close(fd);
+}
+
+} // namespace
+
+AtomicFileWriter::FaultHook AtomicFileWriter::SetFaultHook(FaultHook hook) {
+    FaultHook previous = std::move(Hook());
+    Hook() = std::move(hook);
+    return previous;
+}
+
+int AtomicFileWriter::Fault(Step step) {
+    if (!Hook())
+        return 0;
+    return Hook()(step, step == Step::Write ? writes_ : 0);
+}
+
+bool AtomicFileWriter::Fail(int err) {
+    if (error_ == 0)
+        error_ = err != 0 ? err : EIO;
+    return false;
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
+    // A write past the file-size limit is to fail with EFBIG like any other
+    // write, not to end the program.
+    static const bool ignoringFileSizeSignal = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)ignoringFileSizeSignal;
+
+    mode_t mask = umask(0);
+    umask(mask);
+    mode_t mode = 0666 & ~mask;
+    if (int err = FollowLinks(path_); err != 0) {
+        Fail(err);
+        return;
+    }
+    if (int err = TargetRefusal(path_, mode); err != 0) {
+        Fail(err);
+        return;
+    }
+    if (int err = Fault(Step::Create); err != 0) {
+        Fail(err);
+        return;
+    }
     std::vector<char> name(path_.begin(), path_.end());
     const std::string suffix = ".tmp-XXXXXX";
     name.insert(name.end(), suffix.begin(), suffix.end());
     name.push_back('\0');
-    fd_ = mkstemp(name.data());
+    fd_ = mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) {
-        error_ = errno != 0 ? errno : EIO;
+        Fail(errno);
         return;
     }
     tempPath_ = name.data();
-    struct stat st {};
-    mode_t mode = 0644;
-    if (stat(path_.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
     fchmod(fd_, mode);
     buffer_.reserve(kBufferSize);
 }
 
-AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    Abandon();
+}
 
 void AtomicFileWriter::Abandon() {
     if (fd_ >= 0) {
@@ -54,13 +155,14 @@ bool AtomicFileWriter::Flush() {
     const char* p = buffer_.data();
     std::size_t left = buffer_.size();
     while (left > 0) {
+        if (int err = Fault(Step::Write); err != 0)
+            return Fail(err);
+        ++writes_;
         ssize_t n = ::write(fd_, p, left);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            error_ = n < 0 ? errno : ENOSPC;
-            return false;
-        }
+        if (n <= 0)
+            return Fail(n < 0 ? errno : ENOSPC);
         p += n;
         left -= static_cast<std::size_t>(n);
     }
@@ -88,24 +190,30 @@ bool AtomicFileWriter::Commit() {
         return false;
     }
     bool ok = Flush();
-    if (ok && fsync(fd_) != 0) {
-        error_ = errno;
-        ok = false;
+    if (ok) {
+        int err = Fault(Step::Sync);
+        if (err == 0 && fsync(fd_) != 0)
+            err = errno;
+        ok = err == 0 || Fail(err);
     }
-    if (close(fd_) != 0 && ok) {
-        error_ = errno;
-        ok = false;
-    }
+    if (close(fd_) != 0 && ok)
+        ok = Fail(errno);
     fd_ = -1;
-    if (ok && std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-        error_ = errno;
-        ok = false;
+    if (ok) {
+        int err = Fault(Step::Rename);
+        if (err == 0 && std::rename(tempPath_.c_str(), path_.c_str()) != 0)
+            err = errno;
+        ok = err == 0 || Fail(err);
     }
-    if (ok)
-        tempPath_.clear();
-    else
+    if (!ok) {
         Abandon();
-    return ok;
+        return false;
+    }
+    tempPath_.clear();
+    int err = Fault(Step::SyncDirectory);
+    if (err == 0)
+        SyncDirectory(DirectoryOf(path_), err);
+    return err == 0 || Fail(err);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, int* errorCode) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,17 @@ namespace tervan {
 // Writes a file so that a crash or a full disk never leaves a half-written file
 // over a good one: the data goes to a new file in the same directory, which is
 // renamed over the target only when every write and the flush to disk
-// succeeded. An existing file's permissions are kept. Destroying the writer
-// without Commit() removes the new file and leaves the target untouched.
+// succeeded; the directory is flushed after the rename, so a save that
+// reported success survives a power cut. An existing file's permissions are
+// kept. Destroying the writer without Commit() removes the new file and
+// leaves the target untouched.
+//
+// Only a regular file is ever replaced. A symbolic link is followed and the
+// file it names is replaced (the link stays); a FIFO, a device, a socket or a
+// directory in the target's place is refused (kNotRegularFile, EISDIR), and
+// so is a file that is read-only (EACCES), even for a user who may write to
+// its directory. Writing past the process's file-size limit fails with EFBIG
+// rather than ending the program (SIGXFSZ is ignored once a writer exists).
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string path);
@@ -22,26 +32,38 @@ public:
     // False once any write failed; later writes are ignored.
     bool Write(const void* data, std::size_t size);
     bool Write(std::string_view text) { return Write(text.data(), text.size()); }
-    // Flushes, syncs and renames. False (and the target untouched) on failure.
+    // Flushes, syncs, renames and syncs the directory. False (and the target
+    // untouched unless only the directory's sync failed) on failure.
     bool Commit();
     // The errno of the first failure, 0 when none.
     int Error() const { return error_; }
     bool Failed() const { return error_ != 0; }
 
+    // The steps of a write, for tests that make one of them fail.
+    enum class Step { Create, Write, Sync, Rename, SyncDirectory };
+    // Called before every step with the step and how many steps of its kind
+    // the writer took before; a nonzero errno returned makes the step fail
+    // with it. Returns the hook it replaces; an empty hook removes it.
+    using FaultHook = std::function<int(Step step, int index)>;
+    static FaultHook SetFaultHook(FaultHook hook);
+
 private:
     bool Flush();
     void Abandon();
+    bool Fail(int err);
+    // The injected errno of the next step of its kind, 0 for none.
+    int Fault(Step step);
 
     std::string path_;
     std::string tempPath_;
     int fd_ = -1;
     int error_ = 0;
+    int writes_ = 0;
     std::string buffer_;
 };
 
 // Writes the whole data atomically; false on any failure. errorCode receives
 // the errno of the failure when given.
-bool WriteFileAtomically(const std::string& path, std::string_view data,
-                         int* errorCode = nullptr);
+bool WriteFileAtomically(const std::string& path, std::string_view data, int* errorCode = nullptr);
 
 } // namespace tervan

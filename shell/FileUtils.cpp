@@ -2,6 +2,7 @@
 
 #include "platform/Beep.h"
 #include "platform/MessageService.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 #include <cerrno>
@@ -14,19 +15,10 @@ namespace tervan {
 
 namespace {
 
-// Opens a file for reading without blocking on a FIFO; -1 with errno set.
+// Opens a regular file for reading; -1 with errno set (a FIFO or a device
+// is refused, it would block or never end).
 int OpenForReading(const std::string& name) {
-    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        errno = err;
-        return -1;
-    }
-    return fd;
+    return OpenRegularFile(name);
 }
 
 } // namespace
@@ -106,6 +98,7 @@ int IoErrorFromErrno(int err, IoDirection direction) {
     case EROFS:
     case EISDIR:
     case ETXTBSY:
+    case kNotRegularFile:
         return 5;
     case EBADF:
         return 6;

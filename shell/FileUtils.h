@@ -14,7 +14,7 @@ namespace tervan {
 // (design files, header files). Every routine that fails reports the failure
 // in its box and returns false; none of them ends the program.
 
-// True when the file exists, is not a directory and can be opened for reading.
+// True when the file exists, is a regular file and can be opened for reading.
 bool FileCanOpen(const std::string& name);
 
 // The "IO Error" text for a classic result code.
@@ -29,8 +29,8 @@ bool ShowIoError(int code);
 enum class IoDirection { Reading, Writing };
 
 // The classic result code for an errno: ENOENT 2, ENOTDIR 3, EMFILE 4,
-// EACCES/EPERM/EROFS 5, EBADF 6, EIO 100, ENOSPC 101; anything else without a
-// counterpart is a disk read or write error by direction. 0 stays 0.
+// EACCES/EPERM/EROFS and a file that is not a regular file 5, EBADF 6, EIO 100, ENOSPC 101;
+// anything else without a counterpart is a disk read or write error by direction. 0 stays 0.
 int IoErrorFromErrno(int err, IoDirection direction = IoDirection::Reading);
 
 // "Disk Write Error" / "Disk Read Error" boxes.

@@ -1,6 +1,8 @@
 #include "texteditor/TextFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/MessageService.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 #include "shell/FileUtils.h"
 
@@ -14,29 +16,6 @@ namespace {
 
 // Files are read and written in pieces of this size.
 constexpr std::size_t kPieceSize = 1024;
-
-// Reads all bytes of a file; the errno of the failure, 0 on success.
-int ReadAllBytes(const std::string& path, std::string& bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno != 0 ? errno : EIO;
-    int err = 0;
-    char piece[kPieceSize];
-    for (;;) {
-        ssize_t n = ::read(fd, piece, sizeof piece);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            err = errno != 0 ? errno : EIO;
-            break;
-        }
-        if (n == 0)
-            break;
-        bytes.append(piece, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return err;
-}
 
 } // namespace
 
@@ -85,10 +64,17 @@ std::string JoinLineEnds(std::string_view text, TLineEnd lineEnd) {
 
 int ReadTextFile(const std::string& path, TTextFileContent& content) {
     std::string bytes;
-    if (int err = ReadAllBytes(path, bytes); err != 0)
-        return IoErrorFromErrno(err, IoDirection::Reading);
+    if (int err = ReadRegularFile(path, bytes, kTextFileLimit); err != 0)
+        return err == EFBIG ? kTextFileTooLarge : IoErrorFromErrno(err, IoDirection::Reading);
     content = SplitLineEnds(DecodeText(bytes));
     return 0;
+}
+
+void ShowTextFileTooLarge(const std::string& path) {
+    ShowMessage("File Error",
+                "File is too large to edit : \r" + path + "\rText windows open files of up to " +
+                    std::to_string(kTextFileLimit >> 20) + " MB.",
+                MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 bool WriteTextFile(const std::string& path, std::string_view text, TLineEnd lineEnd) {

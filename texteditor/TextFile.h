@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,10 +29,20 @@ TTextFileContent SplitLineEnds(std::string_view bytes);
 // The bytes to write for a text with "\n" between lines.
 std::string JoinLineEnds(std::string_view text, TLineEnd lineEnd);
 
-// Reads a whole text file in pieces and decodes it (invalid UTF-8 as
-// Windows-1252). Returns the classic IO error code, 0 on success; content is
-// untouched on failure. Shows no box.
+// The largest file a text window opens. A larger one would take minutes to
+// fill the control and several times its size in memory.
+inline constexpr std::uint64_t kTextFileLimit = std::uint64_t{256} << 20;
+// What ReadTextFile returns for a file past that limit (no classic IO code).
+inline constexpr int kTextFileTooLarge = -1;
+
+// Reads a whole regular text file and decodes it (invalid UTF-8 as
+// Windows-1252). Returns the classic IO error code (a FIFO or a device is
+// code 5), kTextFileTooLarge for a file past kTextFileLimit, 0 on success;
+// content is untouched on failure. Shows no box.
 int ReadTextFile(const std::string& path, TTextFileContent& content);
+
+// The box for a file past kTextFileLimit.
+void ShowTextFileTooLarge(const std::string& path);
 
 // Writes the text with the given line ends in pieces through an atomic
 // writer, so a failure leaves the old file as it was. A file that cannot be

@@ -118,6 +118,10 @@ bool TTextWindow::ReadFile() {
     QApplication::restoreOverrideCursor();
     if (editor_->IsLoading())
         ShowLoadProgress(true);
+    if (code == kTextFileTooLarge) {
+        ShowTextFileTooLarge(*fileName_);
+        return false;
+    }
     if (code != 0) {
         ShowIoError(code);
         return false;

@@ -2,11 +2,18 @@
 
 #include <QDir>
 #include <QLocalSocket>
+#include <QSocketNotifier>
+#include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace tervan {
@@ -19,20 +26,71 @@ QString UserName() {
     return QString::number(getuid());
 }
 
-// The user's runtime directory; without one a private directory of ours in
-// the temporary directory, so nobody else can take the socket's name.
-QString RuntimeDirectory() {
-    if (QByteArray dir = qgetenv("XDG_RUNTIME_DIR"); !dir.isEmpty())
-        return QString::fromLocal8Bit(dir);
-    QByteArray own =
-        (QDir::tempPath() + QStringLiteral("/tervan-") + QString::number(getuid())).toLocal8Bit();
-    mkdir(own.constData(), 0700);
-    struct stat st {};
-    if (lstat(own.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
-        (st.st_mode & 077) == 0)
-        return QString::fromLocal8Bit(own);
-    return QDir::tempPath();
+void Warn(const QByteArray& directory, const char* why) {
+    std::fprintf(stderr,
+                 "tervan: %s %s; every copy of Tervan runs on its own. Make it a directory of "
+                 "your own with mode 0700 to have files opened in the running copy.\n",
+                 directory.constData(), why);
 }
+
+// Whether a directory is the user's own and closed to everybody else. A
+// symbolic link is not followed: it could point anywhere later.
+bool IsPrivateDirectory(const QByteArray& dir, bool warn) {
+    struct stat st {};
+    const char* why = nullptr;
+    if (lstat(dir.constData(), &st) != 0)
+        why = "cannot be used";
+    else if (!S_ISDIR(st.st_mode))
+        why = "is not a directory";
+    else if (st.st_uid != getuid())
+        why = "belongs to another user";
+    else if ((st.st_mode & 077) != 0)
+        why = "can be entered by other users";
+    if (why != nullptr && warn)
+        Warn(dir, why);
+    return why == nullptr;
+}
+
+// The user's cache directory: $XDG_CACHE_HOME, else ~/.cache.
+QByteArray CacheDirectory() {
+    if (QByteArray dir = qgetenv("XDG_CACHE_HOME"); dir.startsWith('/'))
+        return dir;
+    QByteArray home = qgetenv("HOME");
+    if (!home.startsWith('/'))
+        if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
+            home = pw->pw_dir;
+    return home.isEmpty() ? QByteArray() : home + "/.cache";
+}
+
+// The directory of the default socket: the runtime directory when it is
+// private, else tervan/ in the cache directory, made private when it is new.
+// Empty when neither can be had.
+QByteArray PrivateDirectory() {
+    if (QByteArray dir = qgetenv("XDG_RUNTIME_DIR");
+        dir.startsWith('/') && IsPrivateDirectory(dir, false))
+        return dir;
+    QByteArray cache = CacheDirectory();
+    if (cache.isEmpty()) {
+        std::fprintf(stderr, "tervan: no home directory for the single-instance socket; every "
+                             "copy of Tervan runs on its own.\n");
+        return {};
+    }
+    mkdir(cache.constData(), 0700); // the cache directory's usual mode
+    QByteArray own = cache + "/tervan";
+    mkdir(own.constData(), 0700);
+    return IsPrivateDirectory(own, true) ? own : QByteArray();
+}
+
+// Whether the process at the other end of a connected socket runs as this
+// user.
+bool PeerIsThisUser(int descriptor) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == getuid();
+}
+
+constexpr int kPauseMs = 100;
 
 } // namespace
 
@@ -41,16 +99,31 @@ QString TSingleInstance::DefaultName() {
 }
 
 QString TSingleInstance::SocketPath(const QString& name) {
-    if (name.contains(QLatin1Char('/')))
-        return name;
-    return RuntimeDirectory() + QLatin1Char('/') + name;
+    QByteArray path;
+    if (name.contains(QLatin1Char('/'))) {
+        path = name.toLocal8Bit();
+        const qsizetype slash = path.lastIndexOf('/');
+        if (!IsPrivateDirectory(slash == 0 ? QByteArray("/") : path.left(slash), true))
+            return {};
+    } else {
+        QByteArray dir = PrivateDirectory();
+        if (dir.isEmpty())
+            return {};
+        path = dir + '/' + name.toLocal8Bit();
+    }
+    if (static_cast<std::size_t>(path.size()) >= sizeof(sockaddr_un{}.sun_path)) {
+        Warn(path, "is too long a name for a socket");
+        return {};
+    }
+    return QString::fromLocal8Bit(path);
 }
 
 TSingleInstance::TSingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), path_(SocketPath(name)), lock_(path_ + QStringLiteral(".lock")) {
-    lock_.setStaleLockTime(0); // stale only when its process has gone
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &TSingleInstance::OnNewConnection);
+    : QObject(parent), path_(SocketPath(name)) {
+    if (!path_.isEmpty()) {
+        lock_ = std::make_unique<QLockFile>(path_ + QStringLiteral(".lock"));
+        lock_->setStaleLockTime(0); // stale only when its process has gone
+    }
     SetHandler("raise", [this](const QByteArray&) {
         emit RaiseRequested();
         return QByteArray("ok");
@@ -58,18 +131,24 @@ TSingleInstance::TSingleInstance(const QString& name, QObject* parent)
 }
 
 TSingleInstance::~TSingleInstance() {
-    server_.close();
-    lock_.unlock();
+    // The connections end before the members they count on.
+    for (QLocalSocket* socket : findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)) {
+        socket->disconnect(this);
+        delete socket;
+    }
+    StopListening();
+    if (lock_)
+        lock_->unlock();
 }
 
 TSingleInstance::Outcome TSingleInstance::Start(const std::vector<std::string>& files,
                                                 int timeoutMs) {
-    if (lock_.tryLock(0)) {
-        // A socket left by a copy that crashed is ours to replace.
-        if (!server_.listen(path_)) {
-            QLocalServer::removeServer(path_);
-            server_.listen(path_);
-        }
+    if (!lock_)
+        return Outcome::First; // no private directory: this copy runs on its own
+    if (lock_->tryLock(0)) {
+        if (!Listen())
+            std::fprintf(stderr, "tervan: cannot listen on %s: %s\n",
+                         path_.toLocal8Bit().constData(), std::strerror(errno));
         return Outcome::First;
     }
     for (const std::string& file : files) {
@@ -83,19 +162,121 @@ TSingleInstance::Outcome TSingleInstance::Start(const std::vector<std::string>& 
     return answer && *answer == "ok" ? Outcome::OtherRaised : Outcome::OtherUnreachable;
 }
 
-QByteArray TSingleInstance::OpenRequest(const std::string& path) {
-    return "open " + QByteArray::fromStdString(path).toPercentEncoding("/");
+bool TSingleInstance::Listen() {
+    const QByteArray path = path_.toLocal8Bit();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener_ < 0)
+        return false;
+    // A socket left by a copy that crashed is ours to replace: we hold the lock.
+    unlink(path.constData());
+    if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(path.constData(), 0600) != 0 || listen(listener_, SOMAXCONN) != 0) {
+        const int err = errno;
+        StopListening();
+        errno = err;
+        return false;
+    }
+    spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    notifier_ = std::make_unique<QSocketNotifier>(listener_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &TSingleInstance::OnAcceptable);
+    return true;
 }
 
-std::string TSingleInstance::OpenPath(const QByteArray& argument) {
-    return QByteArray::fromPercentEncoding(argument).toStdString();
+void TSingleInstance::StopListening() {
+    notifier_.reset();
+    if (listener_ >= 0) {
+        close(listener_);
+        listener_ = -1;
+        unlink(path_.toLocal8Bit().constData());
+    }
+    if (spare_ >= 0) {
+        close(spare_);
+        spare_ = -1;
+    }
+}
+
+void TSingleInstance::OnAcceptable() {
+    for (;;) {
+        int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client >= 0) {
+            if (clients_ >= MaxClients || !PeerIsThisUser(client))
+                close(client);
+            else
+                Serve(client);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if ((errno == EMFILE || errno == ENFILE) && DropNewestConnection())
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            PauseAccepting();
+        return;
+    }
+}
+
+bool TSingleInstance::DropNewestConnection() {
+    if (spare_ < 0)
+        return false;
+    close(spare_);
+    int dropped = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (dropped >= 0)
+        close(dropped);
+    spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return dropped >= 0;
+}
+
+void TSingleInstance::PauseAccepting() {
+    // Without a descriptor to drop a connection with, the waiting ones would
+    // wake the loop at once again: try again a little later.
+    notifier_->setEnabled(false);
+    QTimer::singleShot(kPauseMs, this, [this] {
+        if (spare_ < 0)
+            spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (notifier_)
+            notifier_->setEnabled(true);
+    });
+}
+
+void TSingleInstance::Serve(int descriptor) {
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        close(descriptor);
+        delete socket;
+        return;
+    }
+    ++clients_;
+    // Unread requests stay in the system's buffer, so a client that sends
+    // faster than it reads is slowed down there.
+    socket->setReadBufferSize(MaxLine);
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+        --clients_;
+        socket->deleteLater();
+    });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+    connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { OnReadyRead(socket); });
+    if (socket->bytesAvailable() > 0)
+        OnReadyRead(socket);
 }
 
 std::optional<QByteArray> TSingleInstance::Request(const QString& name, const QByteArray& request,
                                                    int timeoutMs) {
+    const QString path = SocketPath(name);
+    if (path.isEmpty())
+        return std::nullopt;
+    // Only a socket of this user is asked: another user's could have been
+    // put in place to receive the request.
+    struct stat st {};
+    if (lstat(path.toLocal8Bit().constData(), &st) != 0 || !S_ISSOCK(st.st_mode) ||
+        st.st_uid != getuid())
+        return std::nullopt;
     QLocalSocket socket;
-    socket.connectToServer(SocketPath(name));
-    if (!socket.waitForConnected(timeoutMs))
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(timeoutMs) ||
+        !PeerIsThisUser(static_cast<int>(socket.socketDescriptor())))
         return std::nullopt;
     socket.write(request + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
@@ -113,35 +294,25 @@ void TSingleInstance::SetHandler(const QByteArray& request, Handler handler) {
     handlers_[request] = std::move(handler);
 }
 
-void TSingleInstance::OnNewConnection() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
-        if (socket->bytesAvailable() > 0)
-            OnReadyRead(socket);
-    }
-}
-
 void TSingleInstance::OnReadyRead(QLocalSocket* socket) {
+    while (socket->bytesToWrite() < MaxUnreadAnswers && socket->canReadLine()) {
+        socket->write(Answer(socket->readLine()) + '\n');
+        // Out before anything the request set going runs, so that the client
+        // never waits for a file to load.
+        socket->flush();
+    }
     // A request is one line, at most a long encoded path; anything longer is
     // not ours.
-    constexpr qsizetype kMaxLine = 64 * 1024;
-    while (socket->canReadLine()) {
-        QByteArray line = socket->readLine().trimmed();
-        socket->write(Answer(line) + '\n');
-    }
-    if (socket->bytesAvailable() > kMaxLine)
+    if (!socket->canReadLine() && socket->bytesAvailable() >= MaxLine)
         socket->disconnectFromServer();
 }
 
 QByteArray TSingleInstance::Answer(const QByteArray& line) {
-    qsizetype space = line.indexOf(' ');
-    QByteArray name = space < 0 ? line : line.left(space);
-    QByteArray argument = space < 0 ? QByteArray() : line.mid(space + 1);
-    auto handler = handlers_.find(name);
+    const TRequestLine request = ParseRequestLine(line);
+    auto handler = handlers_.find(request.Name);
     if (handler == handlers_.end())
         return "unknown";
-    return handler->second(argument);
+    return handler->second(request.Argument);
 }
 
 } // namespace tervan

@@ -20,6 +20,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Environment.h"
+#include "platform/RegularFile.h"
 #include "simulation/adapter/NgspiceTranslation.h"
 
 #include <cerrno>
@@ -28,7 +29,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -50,18 +50,9 @@ void ForwardSignal(int sig) {
         kill(static_cast<pid_t>(gChild), sig);
 }
 
+// Reads a regular file; a FIFO or a device would block or never end.
 bool ReadFile(const std::string& path, std::string& bytes, int& err) {
-    if (!IsRegularFile(path)) {
-        err = IsDirectory(path) ? EISDIR : ENOENT;
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err = errno != 0 ? errno : ENOENT;
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    err = in.bad() ? EIO : 0;
+    err = ReadRegularFile(path, bytes);
     return err == 0;
 }
 
@@ -214,7 +205,7 @@ int Run(const std::string& input, const std::string& output) {
     int err = 0;
     ScratchDirectory scratch;
     if (!ReadFile(input, netlist, err)) {
-        note("cannot read " + input + ": " + std::strerror(err));
+        note("cannot read " + input + ": " + RegularFileErrorText(err));
     } else if (scratch.Path().empty()) {
         note(std::string("cannot create a temporary directory: ") + std::strerror(scratch.Error()));
     } else {

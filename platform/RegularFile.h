@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tervan {
+
+// Opening and reading files that must be ordinary files. A reader that opened
+// whatever a name points at would block on a FIFO, read /dev/zero until the
+// memory runs out, or take a directory for an empty file; these functions
+// open without blocking, check what was opened (never what a name pointed at
+// a moment before) and refuse anything but a regular file.
+
+// Opens a regular file for reading (close-on-exec); -1 with errno set
+// otherwise: EISDIR for a directory, kNotRegularFile for a FIFO, a device or a
+// socket.
+int OpenRegularFile(const std::string& path);
+
+// The errno this module reports for a file that exists but is not a regular
+// file; strerror knows no text for it, RegularFileErrorText does.
+inline constexpr int kNotRegularFile = 0x7E6F; // far outside the system's errno range
+
+// strerror for the errors of this module.
+std::string RegularFileErrorText(int err);
+
+// Reads a whole regular file into bytes; the errno of the failure, 0 on
+// success. A file larger than maxSize bytes is refused with EFBIG before
+// anything is read.
+int ReadRegularFile(const std::string& path, std::string& bytes,
+                    std::uint64_t maxSize = UINT64_MAX);
+
+} // namespace tervan

@@ -1,0 +1,186 @@
+#include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
+
+#include "tests/support/TempDir.h"
+#include "tests/support/WriteFault.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace tervan {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t EntryCount(const std::string& dir) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
+}
+
+// Writes in pieces smaller than the writer's buffer, as the savers do.
+bool WriteAll(const std::string& path, const std::string& text, int* err = nullptr) {
+    AtomicFileWriter writer(path);
+    for (std::size_t at = 0; at < text.size(); at += 1000)
+        writer.Write(std::string_view(text).substr(at, 1000));
+    const bool ok = writer.Commit();
+    if (err != nullptr)
+        *err = writer.Error();
+    return ok;
+}
+
+// A FIFO, a socket, a directory and (for the superuser) a device in the
+// target's place are refused and left as they are; nothing else appears.
+TEST(AtomicFileTest, RefusesToReplaceWhatIsNotARegularFile) {
+    test::TempDir dir;
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = dir.File("sock");
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    socketPath.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const std::string directory = dir.File("dir");
+    fs::create_directory(directory);
+    struct Case {
+        std::string path;
+        int error;
+        fs::file_type type;
+    };
+    std::vector<Case> cases = {{fifo, kNotRegularFile, fs::file_type::fifo},
+                               {socketPath, kNotRegularFile, fs::file_type::socket},
+                               {directory, EISDIR, fs::file_type::directory}};
+    const std::string device = dir.File("null");
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        cases.push_back({device, kNotRegularFile, fs::file_type::character});
+    const std::size_t entries = EntryCount(dir.Path());
+    for (const Case& c : cases) {
+        int err = 0;
+        EXPECT_FALSE(WriteFileAtomically(c.path, "data", &err)) << c.path;
+        EXPECT_EQ(err, c.error) << c.path;
+        EXPECT_EQ(fs::symlink_status(c.path).type(), c.type) << c.path;
+    }
+    EXPECT_EQ(EntryCount(dir.Path()), entries);
+    close(sock);
+}
+
+TEST(AtomicFileTest, SymbolicLinksAreWrittenThroughAndStay) {
+    test::TempDir dir;
+    fs::create_directory(dir.File("real"));
+    const std::string target = dir.Write("real/file", "old");
+    const std::string link = dir.File("link");
+    fs::create_symlink("real/file", link); // relative to the link's directory
+    ASSERT_TRUE(WriteAll(link, "new"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(test::TempDir::Read(target), "new");
+
+    // A dangling link creates the file it names.
+    const std::string dangling = dir.File("dangling");
+    fs::create_symlink(dir.File("real/created"), dangling);
+    ASSERT_TRUE(WriteAll(dangling, "made"));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(test::TempDir::Read(dir.File("real/created")), "made");
+
+    // A loop of links is refused.
+    fs::create_symlink(dir.File("loop2"), dir.File("loop1"));
+    fs::create_symlink(dir.File("loop1"), dir.File("loop2"));
+    int err = 0;
+    EXPECT_FALSE(WriteFileAtomically(dir.File("loop1"), "x", &err));
+    EXPECT_EQ(err, ELOOP);
+}
+
+TEST(AtomicFileTest, ReadOnlyFileIsRefusedEvenWhereTheDirectoryIsWritable) {
+    test::TempDir dir;
+    const std::string path = dir.Write("ro", "old");
+    chmod(path.c_str(), 0444);
+    int err = 0;
+    EXPECT_FALSE(WriteFileAtomically(path, "new", &err));
+    EXPECT_EQ(err, EACCES);
+    EXPECT_EQ(test::TempDir::Read(path), "old");
+    EXPECT_EQ(EntryCount(dir.Path()), 1u);
+}
+
+// Past the file-size limit a write fails with EFBIG instead of the signal
+// ending the program, and the new file is removed.
+TEST(AtomicFileTest, FileSizeLimitFailsTheWriteAndLeavesNoTemporaryFile) {
+    test::TempDir dir;
+    const std::string path = dir.Write("f", "old");
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int err = 0;
+    const bool ok = WriteFileAtomically(path, std::string(200000, 'x'), &err);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(err, EFBIG);
+    EXPECT_EQ(test::TempDir::Read(path), "old");
+    EXPECT_EQ(EntryCount(dir.Path()), 1u);
+}
+
+// Every step failing leaves the old file and nothing else; a failed sync of
+// the directory comes after the rename, so only the result tells of it.
+TEST(AtomicFileTest, EveryFailingStepLeavesTheOldFile) {
+    using Step = AtomicFileWriter::Step;
+    const std::string data(300000, 'y'); // several writes
+    test::TempDir dir;
+    const std::string path = dir.Write("f", "old");
+    const int writes = test::CountWrites([&] { ASSERT_TRUE(WriteAll(path, data)); });
+    ASSERT_GE(writes, 2);
+    std::vector<std::pair<Step, int>> faults = {
+        {Step::Create, 0}, {Step::Sync, 0}, {Step::Rename, 0}};
+    for (int i = 0; i < writes; ++i)
+        faults.push_back({Step::Write, i});
+    for (auto [step, index] : faults) {
+        dir.Write("f", "old");
+        test::WriteFault fault(step, index, ENOSPC);
+        int err = 0;
+        EXPECT_FALSE(WriteAll(path, data, &err));
+        EXPECT_EQ(err, ENOSPC);
+        EXPECT_EQ(test::TempDir::Read(path), "old") << static_cast<int>(step) << " " << index;
+        EXPECT_EQ(EntryCount(dir.Path()), 1u);
+    }
+    test::WriteFault fault(Step::SyncDirectory, 0, EIO);
+    int err = 0;
+    EXPECT_FALSE(WriteFileAtomically(path, "new", &err));
+    EXPECT_EQ(err, EIO);
+    EXPECT_EQ(test::TempDir::Read(path), "new");
+}
+
+TEST(RegularFileTest, OnlyRegularFilesAreRead) {
+    test::TempDir dir;
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir.File("dir"));
+    const std::string file = dir.Write("file", "12345");
+    struct Case {
+        std::string path;
+        std::uint64_t limit;
+        int error;
+    };
+    const Case cases[] = {
+        {fifo, UINT64_MAX, kNotRegularFile},        // would block
+        {"/dev/zero", UINT64_MAX, kNotRegularFile}, // would never end
+        {dir.File("dir"), UINT64_MAX, EISDIR},
+        {dir.File("none"), UINT64_MAX, ENOENT},
+        {file, 4, EFBIG},
+        {file, 5, 0},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "left over";
+        EXPECT_EQ(ReadRegularFile(c.path, bytes, c.limit), c.error) << c.path;
+        EXPECT_EQ(bytes, c.error == 0 ? "12345" : "") << c.path;
+    }
+    EXPECT_EQ(RegularFileErrorText(kNotRegularFile), "Not a regular file");
+}
+
+} // namespace
+} // namespace tervan
