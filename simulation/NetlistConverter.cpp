@@ -177,7 +177,8 @@ void TNetlistConverter::CopyModels() {
     }
 }
 
-// Stops at the first object whose name cannot start its element line.
+// Stops at the first object whose name cannot start its element line or
+// repeats an earlier one: the simulator refuses two elements of one name.
 bool TNetlistConverter::WriteComponents() {
     std::unique_ptr<TProgress> progress;
     if (progress_) {
@@ -185,6 +186,14 @@ bool TNetlistConverter::WriteComponents() {
         progress = progress_("Converting...", static_cast<std::uint16_t>(total));
     }
     std::size_t done = 0;
+    std::set<std::string> written; // element names, upper-cased
+    const auto unique = [&](const std::string& name) {
+        if (written.insert(UpperAscii(name)).second)
+            return true;
+        SimulationError("Two components are named " + NetlistText(name) +
+                        ".\rGive one of them another name in its properties dialog.");
+        return false;
+    };
     for (const TSchematicObject* object : design_.Objects) {
         ++done;
         if (progress)
@@ -195,7 +204,7 @@ bool TNetlistConverter::WriteComponents() {
         const std::string name = c->Name.value_or(std::string());
         if (object->Kind() == okMeter) {
             if (c->Definition && c->Definition->Name == kAMeterName) {
-                if (!CheckName(*c, name, 'V', done))
+                if (!CheckName(*c, name, 'V', done) || !unique(name))
                     return false;
                 Line(AmmeterLine(name, PinNumbers(*c)));
             }
@@ -207,7 +216,7 @@ bool TNetlistConverter::WriteComponents() {
             c->Definition->Parameters.DefText->empty())
             continue;
         const TParamBlock& block = c->Definition->Parameters;
-        if (!CheckName(*c, name, block.DefText->front(), done))
+        if (!CheckName(*c, name, block.DefText->front(), done) || !unique(name))
             return false;
         Line(ComponentLine(name, *block.DefText, block.Params, c->Values, PinNumbers(*c)));
     }

@@ -32,7 +32,8 @@ public:
                                                      const TProgressFactory& progress = {});
 
     // Writes the whole netlist. False after a box: no ground, no analysis or
-    // no DC source, an element name that cannot start its line, or a failed
+    // no DC source, an element name that cannot start its line or that two
+    // lines share (compared without regard to case), or a failed
     // write ("Disk Write Error").
     bool Convert();
 

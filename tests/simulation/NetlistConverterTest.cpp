@@ -215,16 +215,17 @@ TEST_F(NetlistConverterTest, ALineForEachDefinitionKind) {
     b.Place("&Capacitor", {100, 0}, {"10U"});
     b.Place("&Inductor", {200, 0}, {"1M"});
     b.Place("&DC voltage source", {300, 0}, {"5"});
-    b.Place("AC v&oltage source", {400, 0}, {"1", "90"});
-    b.Place("&Pulse voltage source", {500, 0}, {"0", "5", "0", "1N", "1N", "1U", "2U"});
+    b.Place("AC v&oltage source", {400, 0}, {"1", "90"})->Name = "V2"; // names are unique
+    b.Place("&Pulse voltage source", {500, 0}, {"0", "5", "0", "1N", "1N", "1U", "2U"})->Name =
+        "V3";
     b.Place("DC c&urrent source", {600, 0}, {"1M"});
     b.Place("Diod&e", {700, 0}, {"1N4148"});
     b.Place("&NPN transistor", {800, 0}, {"2N2222"});
-    b.Place("PNP &transistor", {900, 0}, {"2N3906"});
+    b.Place("PNP &transistor", {900, 0}, {"2N3906"})->Name = "Q2";
     b.Place("N-channel &MOSFET", {1000, 0}, {"2N7000"});
     b.Place("Voltage-contro&lled voltage source", {1100, 0}, {"100"});
     b.Place("Operational ampli&fier", {1200, 0}, {"OPAMP"});
-    b.PlaceSubcircuit("UA741", {1300, 0});
+    b.PlaceSubcircuit("UA741", {1300, 0})->Name = "X2";
     b.PlaceMeter(6, {1400, 0});
     b.PlaceMeter(0, {1500, 0});
     b.Place("Test &prefixed", {1600, 0}, {"5", "<none>", "txt"});
@@ -243,16 +244,16 @@ TEST_F(NetlistConverterTest, ALineForEachDefinitionKind) {
         "C1 3 4 10U",
         "L1 5 6 1M",
         "V1 7 8 DC 5",
-        "V1 9 10 DC 0 AC 1 90",
-        "V1 11 12 PULSE(0 5 0 1N 1N 1U 2U)",
+        "V2 9 10 DC 0 AC 1 90",
+        "V3 11 12 PULSE(0 5 0 1N 1N 1U 2U)",
         "I1 13 14 DC 1M",
         "D1 15 16 1N4148",
         "Q1 17 18 19 2N2222",
-        "Q1 20 21 22 2N3906",
+        "Q2 20 21 22 2N3906",
         "M1 23 24 25 2N7000",
         "E1 26 27 28 29 100",
         "X1 30 31 32 33 34 OPAMP",
-        "X1  35 36 37 38 39 UA741",
+        "X2  35 36 37 38 39 UA741",
         "VDUMMY1  40 41 0",
         "W1 44 45 PRE 5SUF   txtS  END",
         "W2 46 47 PRE 6SUF  MP 1n4148 0S  END",
@@ -381,6 +382,42 @@ TEST_F(NetlistConverterTest, FileFailures) {
 
     EXPECT_EQ(NetlistPathFor("/home/u/amp.v2.gef"), "/home/u/amp.v2." + Settings.InputExt);
     EXPECT_EQ(NetlistPathFor("/home/u/.local/amp"), "/home/u/.local/amp." + Settings.InputExt);
+}
+
+} // namespace
+} // namespace tervan
+
+namespace tervan {
+namespace {
+
+// The simulator refuses two elements of one name with an error far from its
+// cause; the converter stops at the second one and names it.
+TEST_F(NetlistConverterTest, TwoElementsOfOneNameAreRefused) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool ammeter; // the second is an ammeter's zero-volt source
+    };
+    const Case cases[] = {{"R1", "R1", false}, {"R1", "r1", false}, {"V1", "V1", true}};
+    for (const Case& c : cases) {
+        TDesignDocument doc;
+        TDesignBuilder b(doc);
+        const char* kind = c.ammeter ? "&DC voltage source" : "&Resistor";
+        b.Place(kind, {0, 0}, {"1"})->Name = c.first;
+        TComponent* second = c.ammeter ? b.PlaceMeter(6, {100, 0}) : b.Place(kind, {100, 0}, {"1"});
+        second->Name = c.second;
+        b.PlaceGround({0, -100});
+        b.Finish();
+        const std::string path = dir.Write("design.INP", "old netlist");
+        boxes.Clear();
+        EXPECT_FALSE(Convert(doc)) << c.second;
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].title, "Simulation Error");
+        EXPECT_EQ(boxes.boxes[0].text, std::string("Two components are named ") + c.second +
+                                           ".\rGive one of them another name in its "
+                                           "properties dialog.");
+        EXPECT_EQ(test::TempDir::Read(path), "old netlist");
+    }
 }
 
 } // namespace
