@@ -6,6 +6,7 @@
 #include "resources/Pictures.h"
 #include "shell/DivuzNumber.h"
 #include "shell/gui/ControlId.h"
+#include "shell/gui/Help.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -198,6 +199,8 @@ void TComponentPropertiesDialog::Build() {
     help->setGeometry(l.Help);
     connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    connect(help, &QPushButton::clicked, this,
+            [this] { ShowHelpContext(this, HelpContextFor(ResourceName())); });
     Picture(this, 102, 1102, l.Picture102);
     Picture(this, 103, 1103, l.Picture103);
     name_->setFocus();

@@ -132,8 +132,7 @@ QWidget* TModelessDialog::MakeButtonRow(int helpContext) {
     connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(help, &QPushButton::clicked, this, [this, helpContext] {
-        if (helpContext != 0)
-            ShowHelpContext(this, helpContext);
+        ShowHelpContext(this, helpContext != 0 ? helpContext : HelpContextFor(ResourceName()));
     });
     return row;
 }

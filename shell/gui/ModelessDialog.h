@@ -59,7 +59,7 @@ protected:
     QLineEdit* MakeEdit(int id, int maxLength = 0, bool upperCase = false);
     QLabel* MakeLabel(const QString& text, QWidget* buddy = nullptr, int id = -1);
     // The OK (default), Cancel and Help buttons, connected to Ok, Cancel and
-    // the help action (none when helpContext is 0).
+    // help at the context (0: the dialog's own page by its resource name).
     QWidget* MakeButtonRow(int helpContext);
 
     // The failure of a field check: the box titled "Error", then the field's
