@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -88,6 +89,14 @@ bool PeerIsThisUser(int descriptor) {
     socklen_t size = sizeof peer;
     return getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
            peer.uid == getuid();
+}
+
+// Whether the client at the other end has closed its socket altogether. It
+// gave up waiting (and may have asked again): what it asked for must not be
+// done, or done twice. A client that only ended its writing still reads.
+bool ClientHasGone(QLocalSocket* socket) {
+    pollfd poll{static_cast<int>(socket->socketDescriptor()), POLLOUT, 0};
+    return ::poll(&poll, 1, 0) == 1 && (poll.revents & POLLHUP) != 0;
 }
 
 constexpr int kPauseMs = 100;
@@ -295,6 +304,10 @@ void TSingleInstance::SetHandler(const QByteArray& request, Handler handler) {
 }
 
 void TSingleInstance::OnReadyRead(QLocalSocket* socket) {
+    if (ClientHasGone(socket)) {
+        socket->disconnectFromServer();
+        return;
+    }
     while (socket->bytesToWrite() < MaxUnreadAnswers && socket->canReadLine()) {
         socket->write(Answer(socket->readLine()) + '\n');
         // Out before anything the request set going runs, so that the client

@@ -156,13 +156,13 @@ TEST(SingleInstanceTest, KeepsListeningPastTheClientLimitAndWithoutFileDescripto
     // The process runs out of descriptors while connections wait.
     rlimit old{};
     getrlimit(RLIMIT_NOFILE, &old);
+    rlimit few = old;
+    few.rlim_cur = std::min<rlim_t>(old.rlim_cur, held.size() + TSingleInstance::MaxClients + 200);
+    setrlimit(RLIMIT_NOFILE, &few);
     std::vector<int> filler;
-    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
         filler.push_back(fd);
-        if (filler.size() > 100000)
-            break;
-    }
-    ASSERT_TRUE(errno == EMFILE || errno == ENFILE) << "the descriptors never ran out";
+    EXPECT_EQ(errno, EMFILE);
     // Make room for exactly one waiting connection.
     close(filler.back());
     filler.pop_back();
@@ -171,11 +171,48 @@ TEST(SingleInstanceTest, KeepsListeningPastTheClientLimitAndWithoutFileDescripto
         QCoreApplication::processEvents();
     for (int fd : filler)
         close(fd);
+    setrlimit(RLIMIT_NOFILE, &old);
     for (int fd : held)
         close(fd);
     EXPECT_TRUE(server.IsListening());
     EXPECT_TRUE(QFileInfo::exists(name));
-    EXPECT_EQ(Ask(name, "raise"), QByteArray("ok"));
+    // Answered again once the server has seen the held connections end.
+    std::optional<QByteArray> answer;
+    for (int i = 0; i < 100 && !answer; ++i)
+        answer = Ask(name, "raise");
+    EXPECT_EQ(answer, QByteArray("ok"));
+}
+
+// A client that gave up and closed its socket before the server read its
+// request (as happens while the running copy is busy starting up) has it
+// dropped: it may ask again, and the file must not open twice.
+TEST(SingleInstanceTest, ARequestWhoseClientHasGoneIsNotCarriedOut) {
+    test::App();
+    test::TempDir dir;
+    const QString name = QString::fromStdString(dir.File("s"));
+    TSingleInstance server(name);
+    ASSERT_EQ(server.Start(), TSingleInstance::Outcome::First);
+    std::vector<QByteArray> opened;
+    server.SetHandler("open", [&](const QByteArray& argument) {
+        opened.push_back(argument);
+        return QByteArray("ok");
+    });
+    int gaveUp = Connect(dir.File("s"));
+    ASSERT_EQ(write(gaveUp, "open /gone\n", 11), 11);
+    close(gaveUp);
+    // A client that ended only its writing still reads its answer.
+    int halfClosed = Connect(dir.File("s"));
+    ASSERT_EQ(write(halfClosed, "open /half\n", 11), 11);
+    shutdown(halfClosed, SHUT_WR);
+    EXPECT_EQ(Ask(name, "open /waits"), QByteArray("ok"));
+    char answer[8] = {};
+    fcntl(halfClosed, F_SETFL, O_NONBLOCK);
+    for (int i = 0; i < 1000 && read(halfClosed, answer, 3) != 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    close(halfClosed);
+    EXPECT_STREQ(answer, "ok\n");
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<QByteArray>{"/half", "/waits"}));
 }
 
 // A client that sends requests without reading the answers makes the server
