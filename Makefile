@@ -7,7 +7,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev ngspice \
-            xvfb xauth poppler-utils clang-14 libclang-rt-14-dev llvm-14
+            xvfb xauth poppler-utils clang-14 libclang-rt-14-dev llvm-14 \
+            desktop-file-utils libxml2-utils man-db
 # The sanitizer and fuzz builds: clang-14 with ASan and UBSan, in build trees
 # of their own. FUZZ_SECONDS is the time of a fuzz run in all, shared by the
 # targets; make test runs them for CI_FUZZ_SECONDS.
@@ -17,7 +18,10 @@ CI_FUZZ_SECONDS ?= 40
 CLANG_CMAKE := -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
                -DTERVAN_SANITIZE=ON -DTERVAN_BENCH=OFF
 
-.PHONY: all deps configure build run test bench clean format sanitize-configure fuzz-build fuzz sanitize
+.PHONY: all deps configure build run test bench clean format sanitize-configure fuzz-build fuzz sanitize \
+        install package
+
+PREFIX ?= /usr/local
 
 all: build
 
@@ -68,6 +72,13 @@ sanitize: sanitize-configure
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the build (build/tervan_VERSION_ARCH.deb).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

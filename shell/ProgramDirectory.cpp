@@ -29,10 +29,20 @@ void FillFromInstalled(const std::string& userDir, const std::string& installedD
              ec);
 }
 
+// The installed share/tervan/ beside the executable's bin/ (an install under
+// any prefix, a package unpacked anywhere), else where this build installs.
+std::string InstalledShareDir(const std::string& executableDir) {
+    const std::string beside = WithSlash(executableDir) + "../share/tervan/";
+    if (IsRegularFile(beside + kIniName))
+        return beside;
+    return TERVAN_INSTALLED_SHARE_DIR;
+}
+
 } // namespace
 
 ProgramDirCandidates DefaultProgramDirCandidates() {
-    return {ExecutableDirectory(), UserDataDirectory(), TERVAN_INSTALLED_SHARE_DIR};
+    const std::string exeDir = ExecutableDirectory();
+    return {exeDir, UserDataDirectory(), InstalledShareDir(exeDir)};
 }
 
 std::string DetermineProgramDir(const std::optional<std::string>& option,

@@ -1,5 +1,7 @@
 #include "shell/gui/DivuzApplication.h"
 
+#include "shell/gui/DisplayCheck.h"
+
 #include "library/LibraryLoader.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
@@ -9,6 +11,7 @@
 #include "shell/SettingsReader.h"
 #include "shell/gui/ApplicationError.h"
 #include "shell/gui/DebugGrab.h"
+#include "shell/gui/DisplayCheck.h"
 #include "shell/gui/FileOpener.h"
 #include "shell/gui/MessageBus.h"
 #include "shell/gui/QtMessageSink.h"
@@ -128,6 +131,14 @@ int TDivuzApplication::Run() {
     case TSingleInstance::Outcome::First:
         break;
     case TSingleInstance::Outcome::OtherRaised:
+        // The user started a program and sees no new window: say where it went.
+        if (options_.files.empty())
+            std::cerr
+                << "tervan: Tervan is already running; its window was brought to the front.\n";
+        else
+            std::cerr << "tervan: Tervan is already running; " << options_.files.size()
+                      << (options_.files.size() == 1 ? " file was" : " files were")
+                      << " handed to it to open.\n";
         return 0;
     case TSingleInstance::Outcome::OtherUnreachable:
         ShowMessage("Tervan startup", "Error : Cannot find Tervan window", MsgIcon::None,
@@ -220,6 +231,13 @@ int RunTervan(int argc, char** argv) {
             ParseCommandLine(std::vector<std::string>(argv, argv + argc), std::cout, ignored);
         if (!early.options && early.exitStatus == 0)
             return 0;
+    }
+    bool platformOption = false;
+    for (int i = 1; i < argc; ++i)
+        platformOption = platformOption || std::string_view(argv[i]) == "-platform";
+    if (std::optional<std::string> missing = MissingDisplay(platformOption)) {
+        std::cerr << *missing << '\n';
+        return 1;
     }
     QApplication app(argc, argv);
     QtMessageSink messages;
