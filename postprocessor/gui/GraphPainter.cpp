@@ -1,5 +1,6 @@
 #include "postprocessor/gui/GraphPainter.h"
 
+#include "postprocessor/CurveRaster.h"
 #include "postprocessor/GraphAxes.h"
 #include "postprocessor/GraphPalette.h"
 #include "shell/gui/BarPainting.h"
@@ -86,43 +87,21 @@ void TGraphPainter::PaintCurves(QImage& image, const TGraphData& data, const TGr
     const TDeviceMapping mapping{
         static_cast<int>(std::lround(image.deviceIndependentSize().height())), ratio};
     const TPlotColumns columns = ComputeColumns(data, scale, mapping);
-    // The curves go on device pixels: the painter works unscaled.
-    image.setDevicePixelRatio(1);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        // A pen one device-independent pixel wide is the one-pixel line
-        // traced by a square of pixels, which keeps every pixel of the
-        // reduced curve the full curve's.
-        const int pen = std::max(1, static_cast<int>(std::lround(ratio)));
-        for (std::size_t k = 1; k <= data.GraphCount && k <= TGraphData::kMaxGraphs; ++k) {
-            if (!data.IsVisible(k))
-                continue;
-            if (drawing == TCurveDrawing::Decimated)
-                DecimatedPolyline(data, k, scale, columns, mapping, points_);
-            else
-                points_ = FullPolyline(data, k, scale, columns, mapping);
-            if (points_.empty())
-                continue;
-            const TRgb c = GraphColour(k);
-            p.setPen(QPen(QColor(c.R, c.G, c.B), 0));
-            static_assert(sizeof(TDevicePoint) == 2 * sizeof(int));
-            std::vector<QPoint> qpoints(points_.size());
-            for (std::size_t i = 0; i < points_.size(); ++i)
-                qpoints[i] = QPoint(points_[i].X, points_[i].Y);
-            for (int dy = 0; dy < pen; ++dy)
-                for (int dx = 0; dx < pen; ++dx) {
-                    p.save();
-                    p.translate(dx, dy);
-                    if (qpoints.size() == 1)
-                        p.drawPoint(qpoints.front());
-                    else
-                        p.drawPolyline(qpoints.data(), static_cast<int>(qpoints.size()));
-                    p.restore();
-                }
-        }
+    TPixelBuffer buffer{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
+                        image.height(), static_cast<std::size_t>(image.bytesPerLine()) / 4};
+    // A pen one device-independent pixel wide.
+    const int pen = std::max(1, static_cast<int>(std::lround(ratio)));
+    for (std::size_t k = 1; k <= data.GraphCount && k <= TGraphData::kMaxGraphs; ++k) {
+        if (!data.IsVisible(k))
+            continue;
+        if (drawing == TCurveDrawing::Decimated)
+            DecimatedPolyline(data, k, scale, columns, mapping, points_);
+        else
+            points_ = FullPolyline(data, k, scale, columns, mapping);
+        const TRgb c = GraphColour(k);
+        DrawCurve(buffer, points_,
+                  0xFF000000U | std::uint32_t{c.R} << 16 | std::uint32_t{c.G} << 8 | c.B, pen);
     }
-    image.setDevicePixelRatio(ratio);
 }
 
 void TGraphPainter::InvertCrossHair(QImage& image, QPoint at) {

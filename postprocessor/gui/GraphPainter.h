@@ -39,7 +39,8 @@ private:
     void PaintCurves(QImage& image, const TGraphData& data, const TGraphScale& scale,
                      TCurveDrawing drawing);
 
-    std::vector<TDevicePoint> points_; // reused between graphs and paints
+    // Reused between graphs and paints.
+    std::vector<TDevicePoint> points_;
 };
 
 } // namespace tervan

@@ -307,7 +307,9 @@ void TGraphWindow::ToggleCrossHair() {
 
 void TGraphWindow::mouseMoveEvent(QMouseEvent* event) {
     MouseMoved(event->position().toPoint());
-    QWidget::mouseMoveEvent(event);
+    // Handled here: passed on, the move would reach the sub-window as a
+    // move over another window and end the cross-hair.
+    event->accept();
 }
 
 void TGraphWindow::MouseMoved(QPoint position) {
