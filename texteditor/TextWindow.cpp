@@ -16,6 +16,7 @@
 #include "shell/gui/MessageBus.h"
 #include "shell/gui/TopBar.h"
 #include "shell/gui/WindowMakers.h"
+#include "simulation/gui/SimulationRuns.h"
 #include "texteditor/ReplaceDialog.h"
 #include "texteditor/SearchDialog.h"
 #include "texteditor/TextControl.h"
@@ -162,6 +163,10 @@ bool TTextWindow::SaveAs() {
     dialog->show();
     openDialogs_ |= dlgSaveAs;
     return true;
+}
+
+bool TTextWindow::CanClose() {
+    return QuerySave() && MayCloseRunsOf(this);
 }
 
 bool TTextWindow::QuerySave() {
@@ -395,9 +400,17 @@ void TTextWindow::DoSearch() {
 }
 
 void TTextWindow::StartSimulation() {
-    // A run needs the text on disk: nothing runs after a failed write or
-    // while the Save As dialog is open.
-    if (!Save() || !fileName_ || isNewFile_)
+    // A run needs the text on disk under a name: an untitled text is not
+    // simulated, and nothing runs after a failed write or while the Save As
+    // dialog is open.
+    if (!fileName_) {
+        ShowMessage("Simmulation error",
+                    "This text has no file name yet.\rSave it with Save As, then start the "
+                    "simulation again.",
+                    MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    if (!Save() || isNewFile_)
         return;
     editor_->FinishLoading();
     if (TextWindowSimulation())
@@ -410,6 +423,9 @@ std::function<void(TTextWindow&, const std::string&)>& TextWindowSimulation() {
 }
 
 void RegisterTextWindows() {
+    TextWindowSimulation() = [](TTextWindow& window, const std::string& inputFile) {
+        StartSimulationRun(&window, inputFile, nullptr);
+    };
     TWindowMakers& makers = WindowMakers();
     makers.OpenText = [](TDivuzFrame& frame, const std::string& path) -> QWidget* {
         return new TTextWindow(&frame, path);

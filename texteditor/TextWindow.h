@@ -53,7 +53,8 @@ public:
 
     TMenuKind MenuKind() const override { return mkText; }
     void Command(std::uint16_t id) override;
-    bool CanClose() override { return QuerySave(); }
+    // Asks about a modified text, then about runs started from the window.
+    bool CanClose() override;
     void GainFocus() override;
     void LoseFocus() override;
     void DlgClosed(std::uint16_t code, const std::any& result) override;
@@ -119,8 +120,8 @@ private:
     QPointer<QDialog> replaceDialog_;
 };
 
-// Starts a simulation run on a saved input file of a text window. The
-// simulation library sets it; unset, Start simulation only saves.
+// Starts a simulation run on a saved input file of a text window.
+// RegisterTextWindows sets it; unset, Start simulation only saves.
 std::function<void(TTextWindow& window, const std::string& inputFile)>& TextWindowSimulation();
 
 // Registers the text window with the frame's window makers: every file that
