@@ -35,8 +35,8 @@ public:
         p.setCompositionMode(QPainter::RasterOp_NotDestination);
         p.fillRect(QRect(from, 0, to - from, image_.height()), Qt::black);
         p.end();
-        update(QRect(contentsRect().left() + from, contentsRect().top(), to - from,
-                     image_.height()));
+        update(
+            QRect(contentsRect().left() + from, contentsRect().top(), to - from, image_.height()));
     }
 
     const QImage& Image() const { return image_; }
@@ -146,8 +146,7 @@ private:
 
 TProgressFactory ProgressDialogFactory(QWidget* parent) {
     QPointer<QWidget> owner(parent);
-    return [owner](const std::string& caption,
-                   std::uint16_t total) -> std::unique_ptr<TProgress> {
+    return [owner](const std::string& caption, std::uint16_t total) -> std::unique_ptr<TProgress> {
         return std::make_unique<TDialogProgress>(owner.data(), total,
                                                  QString::fromStdString(caption));
     };

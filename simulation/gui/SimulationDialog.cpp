@@ -43,8 +43,7 @@ void SimulationError(const std::string& text) {
 
 TSimulationDialog::TSimulationDialog(QWidget* parent, const std::string& inputFile,
                                      const TDesign* design, QWidget* owner)
-    : QDialog(parent), inputFile_(inputFile), outputFile_(OutputFileFor(inputFile)),
-      owner_(owner) {
+    : QDialog(parent), inputFile_(inputFile), outputFile_(OutputFileFor(inputFile)), owner_(owner) {
     if (design)
         title_ = design->Title && !design->Title->empty() ? *design->Title : "No title";
     if (TDivuzFrame* frame = FrameOf(parent))
@@ -91,6 +90,10 @@ TSimulationDialog::TSimulationDialog(QWidget* parent, const std::string& inputFi
 
 TSimulationDialog::~TSimulationDialog() {
     StopTimer();
+    DeleteTempPif();
+}
+
+void TSimulationDialog::DeleteTempPif() {
     if (tempPif_ && NameExists(*tempPif_))
         ::unlink(tempPif_->c_str());
 }
@@ -140,6 +143,7 @@ void TSimulationDialog::RunSimulator() {
                     StartErrorText(result, Settings.SimulatorPath.value_or("")), MsgIcon::Stop,
                     MsgButtons::Ok);
         dosWindow_ = nullptr;
+        DeleteTempPif();
         close();
         return;
     }

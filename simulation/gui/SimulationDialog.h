@@ -68,6 +68,7 @@ protected:
 
 private:
     void StopTimer();
+    void DeleteTempPif();
 
     std::string inputFile_;
     std::string outputFile_;

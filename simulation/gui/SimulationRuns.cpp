@@ -1,6 +1,7 @@
 #include "simulation/gui/SimulationRuns.h"
 
 #include "platform/MessageService.h"
+#include "shell/gui/DivuzFrame.h"
 #include "simulation/gui/SimulationDialog.h"
 #include "simulation/gui/SimulatorConsole.h"
 
@@ -11,8 +12,10 @@ namespace tervan {
 
 TSimulationDialog* StartSimulationRun(QWidget* from, const std::string& inputFile,
                                       const TDesign* design) {
+    // The dialog belongs to the frame of the window (or to the frame itself);
+    // a window on its own gives a dialog on its own.
     QWidget* parent = from ? from->window() : nullptr;
-    if (parent == from)
+    if (parent == from && !qobject_cast<TDivuzFrame*>(from))
         parent = nullptr;
     QPointer<TSimulationDialog> dialog = new TSimulationDialog(parent, inputFile, design, from);
     dialog->show();

@@ -56,8 +56,7 @@ int TSimulatorConsole::StartPif(const std::string& pifPath, const std::string& i
         return startresult::InvalidExecutable;
     const std::string directory =
         fields->StartDirectory.empty() ? std::string("/") : fields->StartDirectory;
-    if (const int check = CheckStartable(fields->Program, directory);
-        check != startresult::Started)
+    if (const int check = CheckStartable(fields->Program, directory); check != startresult::Started)
         return check;
 
     auto* console = new TSimulatorConsole(parent, run, owner);
@@ -70,9 +69,8 @@ int TSimulatorConsole::StartPif(const std::string& pifPath, const std::string& i
     process.setStandardInputFile(QProcess::nullDevice());
     // A group of its own, so Stop reaches whatever the simulator starts.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    console->AppendLine(QString::fromStdString(fields->Program + " " + inputFile + " " +
-                                               outputFile),
-                        false);
+    console->AppendLine(
+        QString::fromStdString(fields->Program + " " + inputFile + " " + outputFile), false);
     process.start();
     if (!process.waitForStarted(30000)) {
         delete console;

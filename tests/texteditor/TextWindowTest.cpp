@@ -459,14 +459,15 @@ TEST_F(TextWindowTest, StartSimulationRunsOnlyOnSavedFile) {
     EXPECT_EQ(runs, std::vector<std::string>{path});
     EXPECT_EQ(test::TempDir::Read(path), "* R1 1 0 1K\n");
 
-    // An untitled text waits for its Save As dialog: no run yet.
+    // An untitled text is not run: a box says it needs a name first.
     TTextWindow* untitled = NewUntitled();
     Type(untitled, "R1 1 0 1K\n");
+    boxes.Clear();
     untitled->Command(301);
     EXPECT_EQ(runs.size(), 1u);
-    EXPECT_TRUE(untitled->OpenDialogs() & TTextWindow::dlgSaveAs);
-    for (TFileDialog* d : Dialogs<TFileDialog>())
-        d->Cancel();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Simmulation error");
+    EXPECT_EQ(untitled->OpenDialogs(), 0);
     TextWindowSimulation() = nullptr;
 }
 
