@@ -3,12 +3,13 @@
 #include "model/Design.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
+#include "postprocessor/gui/GraphWindow.h"
+#include "postprocessor/gui/GraphWindows.h"
 #include "resources/Pictures.h"
 #include "shell/Settings.h"
 #include "shell/gui/ControlId.h"
 #include "shell/gui/DivuzFrame.h"
 #include "shell/gui/TopBar.h"
-#include "shell/gui/WindowMakers.h"
 #include "simulation/SimulationFiles.h"
 #include "simulation/gui/SimulatorConsole.h"
 
@@ -194,16 +195,8 @@ void TSimulationDialog::CheckRun() {
 }
 
 void TSimulationDialog::OpenGraph() {
-    TDivuzFrame* frame = FrameOf(parentWidget());
-    if (!frame || !WindowMakers().OpenGraph)
-        return;
-    QWidget* graph = WindowMakers().OpenGraph(*frame, outputFile_);
-    if (!graph)
-        return;
-    if (title_)
-        graph->setWindowTitle(QString::fromStdString(*title_));
-    frame->AddChild(graph);
-    graph_ = graph;
+    if (TDivuzFrame* frame = FrameOf(parentWidget()))
+        graph_ = OpenGraphWindow(*frame, outputFile_, title_);
 }
 
 void TSimulationDialog::timerEvent(QTimerEvent* /*event*/) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/Environment.h"
+#include "postprocessor/gui/GraphWindow.h"
 #include "shell/Settings.h"
 #include "shell/gui/DivuzFrame.h"
+#include "shell/gui/LogoClient.h"
 #include "shell/gui/WindowMakers.h"
 #include "simulation/PifFile.h"
 #include "simulation/gui/SimulationDialog.h"
@@ -12,10 +14,12 @@
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,8 +33,7 @@ namespace tervan::test {
 
 // The shipped settings and library with a program directory of the test's
 // own (holding TERVAN.PIF), the built adapter as the simulator, temporary
-// PIFs in a directory of their own, a frame, and a graph maker that records
-// the files it opens.
+// PIFs in a directory of their own, and a frame for the graph windows.
 class SimulationRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,12 +51,6 @@ protected:
         Settings.AutoStartGraph = true;
         std::filesystem::create_directory(tempDir());
         setenv("TEMP", tempDir().c_str(), 1);
-        WindowMakers().OpenGraph = [this](TDivuzFrame&, const std::string& path) -> QWidget* {
-            graphs.push_back(path);
-            auto* w = new QWidget;
-            w->setWindowTitle(QString::fromStdString(path));
-            return w;
-        };
         frame = std::make_unique<TDivuzFrame>();
         frame->resize(900, 700);
         frame->show();
@@ -78,6 +75,23 @@ protected:
     }
 
     std::string tempDir() const { return programDir.File("tmp"); }
+
+    // The graph windows of the frame.
+    std::vector<TGraphWindow*> GraphWindows() const {
+        std::vector<TGraphWindow*> windows;
+        for (QMdiSubWindow* sub : frame->Client()->subWindowList())
+            if (auto* graph = qobject_cast<TGraphWindow*>(sub->widget()))
+                windows.push_back(graph);
+        return windows;
+    }
+    // The files they show.
+    std::vector<std::string> Graphs() const {
+        std::vector<std::string> files;
+        for (TGraphWindow* graph : GraphWindows())
+            files.push_back(graph->Data().FileName);
+        std::sort(files.begin(), files.end());
+        return files;
+    }
 
     // The temporary PIFs that exist (the adapter keeps its scratch files in
     // the same directory).
@@ -119,7 +133,6 @@ protected:
     TempDir programDir;
     TempDir work;
     RecordingMessageSink boxes;
-    std::vector<std::string> graphs;
     std::unique_ptr<TDivuzFrame> frame;
 
 private:

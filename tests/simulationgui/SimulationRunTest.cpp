@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 
@@ -70,13 +69,16 @@ TEST_F(SimulationRunTest, ARunFromADesignEndsInTheGraphOfItsOutput) {
     EXPECT_EQ(frame->TopBar()->Line1(), QStringLiteral("Simulation of"));
 
     ASSERT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
-    ASSERT_EQ(graphs, std::vector<std::string>{output});
-    QMdiSubWindow* graph = frame->ActiveSubWindow();
-    ASSERT_TRUE(graph);
-    EXPECT_EQ(graph->widget()->windowTitle().toStdString(), *doc.Design.Title);
+    ASSERT_EQ(Graphs(), std::vector<std::string>{output});
+    TGraphWindow* graph = GraphWindows().front();
+    EXPECT_EQ(graph->Title(), *doc.Design.Title);
+    EXPECT_EQ(frame->ActiveSubWindow()->widget(), graph);
     // |H| of the low-pass at 1 kHz: -10 log10(1 + (f / fc)^2), fc = 1/(2 pi RC).
     const double fc = 1.0 / (2 * M_PI * 1e3 * 159e-9);
-    const auto vdb = ValueAt(output, 1000.0);
+    std::optional<double> vdb;
+    for (const TRealCollection& row : graph->Data().Rows)
+        if (std::fabs(static_cast<double>(row.X()) - 1000.0) < 1e-6)
+            vdb = static_cast<double>(row.Y(1));
     ASSERT_TRUE(vdb);
     EXPECT_NEAR(*vdb, -10 * std::log10(1 + std::pow(1000.0 / fc, 2)), 0.01);
     EXPECT_TRUE(TempPifs().empty());
@@ -94,7 +96,7 @@ TEST_F(SimulationRunTest, UncheckingAutostartGraphDuringARunOpensNoGraph) {
                       Qt::LeftButton);
     EXPECT_FALSE(Settings.AutoStartGraph);
     ASSERT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
-    EXPECT_TRUE(graphs.empty());
+    EXPECT_TRUE(Graphs().empty());
     EXPECT_TRUE(ValueAt(work.File("plain.OUT"), 1000.0));
     EXPECT_TRUE(TempPifs().empty());
 }
@@ -129,7 +131,7 @@ TEST_F(SimulationRunTest, AFailingNetlistLeavesItsConsoleWithTheErrorAndNoGraph)
     QTest::mouseClick(FindControl<QPushButton>(console, TSimulatorConsole::idClose),
                       Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return dialog.isNull() && console.isNull(); }));
-    EXPECT_TRUE(graphs.empty());
+    EXPECT_TRUE(Graphs().empty());
     EXPECT_TRUE(TempPifs().empty());
 }
 
@@ -152,7 +154,7 @@ TEST_F(SimulationRunTest, StopEndsALongRunAndEverythingItStarted) {
     EXPECT_TRUE(console->Text().contains("The simulation was stopped."));
     console->close();
     ASSERT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
-    EXPECT_TRUE(graphs.empty());
+    EXPECT_TRUE(Graphs().empty());
 }
 
 TEST_F(SimulationRunTest, ShowBringsTheConsoleForwardMaximizedAtTheNextLook) {
@@ -182,8 +184,7 @@ TEST_F(SimulationRunTest, TwoRunsAtOnceEachFollowTheirOwnConsole) {
     EXPECT_EQ(second->DosWindow()->Run(), second.data());
     EXPECT_NE(first->TempPif(), second->TempPif());
     ASSERT_TRUE(WaitUntil([&] { return first.isNull() && second.isNull(); }));
-    std::sort(graphs.begin(), graphs.end());
-    EXPECT_EQ(graphs, (std::vector<std::string>{work.File("one.OUT"), work.File("two.OUT")}));
+    EXPECT_EQ(Graphs(), (std::vector<std::string>{work.File("one.OUT"), work.File("two.OUT")}));
     EXPECT_TRUE(TempPifs().empty());
 }
 
@@ -244,7 +245,7 @@ TEST_F(SimulationRunTest, RunsThatCannotStartShowTheirBox) {
         EXPECT_TRUE(TempPifs().empty());
         Settings = kept;
     }
-    EXPECT_TRUE(graphs.empty());
+    EXPECT_TRUE(Graphs().empty());
 }
 
 } // namespace

@@ -43,7 +43,8 @@ TEST_F(TextWindowRunTest, StartSimulationRunsTheSavedNetlistOfTheWindow) {
     EXPECT_EQ(dialog->InputFile(), work.File("text.INP"));
     EXPECT_EQ(dialog->Title(), std::nullopt);
     ASSERT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
-    EXPECT_EQ(graphs, std::vector<std::string>{work.File("text.OUT")});
+    EXPECT_EQ(Graphs(), std::vector<std::string>{work.File("text.OUT")});
+    EXPECT_EQ(GraphWindows().front()->Title(), work.File("text.OUT"));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -83,7 +84,7 @@ TEST_F(TextWindowRunTest, ClosingTheWindowDuringARunAsksAndStopsIt) {
     EXPECT_TRUE(window->CanClose());
     EXPECT_FALSE(console && console->IsRunning());
     ASSERT_TRUE(WaitUntil([&] { return dialog.isNull() && console.isNull(); }));
-    EXPECT_TRUE(graphs.empty());
+    EXPECT_TRUE(Graphs().empty());
 }
 
 } // namespace
