@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "cli/OutputTable.h"
+#include "platform/ChildProcess.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "shell/Settings.h"
@@ -9,12 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace tervan::cli {
 
@@ -29,34 +27,28 @@ std::string StartDirectory(const std::string& program) {
 
 // Runs the simulator on the netlist and waits for it. Its console output goes
 // to stderr, so that stdout carries only the table. False, with the reason on
-// stderr, when it could not start or did not end with status 0.
+// stderr, when it could not start or did not end with status 0. The
+// simulator runs in a process group of its own and dies with this program;
+// a SIGINT, SIGTERM or SIGHUP is passed on to it, and once it has ended this
+// program ends by the same signal.
 bool RunSimulator(const std::string& simulator, const std::string& netlist,
                   const std::string& output) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, 2, 1);
-    posix_spawn_file_actions_addchdir_np(&actions, StartDirectory(simulator).c_str());
-    std::vector<std::string> args = {simulator, netlist, output};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    TChildSpec spec;
+    spec.Args = {simulator, netlist, output};
+    spec.WorkDir = StartDirectory(simulator);
+    spec.StdoutToStderr = true;
     std::fflush(stdout);
-    pid_t pid = 0;
-    int err = posix_spawn(&pid, simulator.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) {
+    const TChildResult run = RunChild(spec);
+    if (run.StartError != 0) {
         std::fprintf(stderr, "tervan-cli: cannot start %s: %s\n", simulator.c_str(),
-                     std::strerror(err));
+                     std::strerror(run.StartError));
         return false;
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            std::fprintf(stderr, "tervan-cli: lost the simulator: %s\n", std::strerror(errno));
-            return false;
-        }
+    if (run.SignalReceived != 0) {
+        std::fprintf(stderr, "tervan-cli: stopped; the simulator was stopped too\n");
+        EndBySignal(run.SignalReceived);
     }
+    const int status = run.Status;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return true;
     if (WIFSIGNALED(status))

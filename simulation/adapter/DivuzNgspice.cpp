@@ -16,9 +16,13 @@
 // Exit status 0 when every table was written; 1, with a one-line reason on
 // stderr, when ngspice reported an error or a table is missing (the output
 // file is written all the same, so the messages can be read); 2 for a usage
-// error. SIGINT, SIGTERM and SIGHUP are passed on to ngspice.
+// error. ngspice runs in a process group of its own and is killed when this
+// program dies; SIGINT, SIGTERM and SIGHUP are passed on to it, and then this
+// program ends by the same signal once it has cleaned up. The temporary
+// directory goes even when this program is killed.
 
 #include "platform/AtomicFile.h"
+#include "platform/ChildProcess.h"
 #include "platform/Environment.h"
 #include "platform/RegularFile.h"
 #include "simulation/adapter/NgspiceTranslation.h"
@@ -29,26 +33,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace tervan::adapter {
 
 namespace {
-
-// The running ngspice, for the signal handler.
-volatile std::sig_atomic_t gChild = 0;
-
-void ForwardSignal(int sig) {
-    if (gChild > 0)
-        kill(static_cast<pid_t>(gChild), sig);
-}
 
 // Reads a regular file; a FIFO or a device would block or never end.
 bool ReadFile(const std::string& path, std::string& bytes, int& err) {
@@ -63,8 +56,15 @@ std::string ReadOrEmpty(const std::string& path) {
     return bytes;
 }
 
+void RemoveTree(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
 // A private directory for the translated netlist, the log and the tables,
-// removed with everything in it at the end. Its path stands in ngspice
+// removed with everything in it at the end, also when this program is
+// killed: a keeper process waits on a pipe that only this one holds, and
+// removes the directory when the pipe closes. Its path stands in ngspice
 // commands, so it must consist of plain characters.
 class ScratchDirectory {
 public:
@@ -77,15 +77,20 @@ public:
         std::string name = JoinPath(base, "divuz-ngspice-XXXXXX");
         std::vector<char> buf(name.begin(), name.end());
         buf.push_back('\0');
-        if (mkdtemp(buf.data()) != nullptr)
-            path_ = buf.data();
-        else
+        if (mkdtemp(buf.data()) == nullptr) {
             error_ = errno;
+            return;
+        }
+        path_ = buf.data();
+        StartKeeper();
     }
     ~ScratchDirectory() {
-        if (!path_.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(path_, ec);
+        if (!path_.empty())
+            RemoveTree(path_);
+        if (keeperPipe_ >= 0) {
+            close(keeperPipe_);
+            while (waitpid(keeper_, nullptr, 0) < 0 && errno == EINTR) {
+            }
         }
     }
     ScratchDirectory(const ScratchDirectory&) = delete;
@@ -95,60 +100,73 @@ public:
     int Error() const { return error_; }
 
 private:
+    void StartKeeper() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return; // removed at a normal end all the same
+        std::fflush(nullptr);
+        keeper_ = fork();
+        if (keeper_ == 0) {
+            close(ends[1]);
+            // Stop requests are for ngspice; the keeper outlives them.
+            for (int sig : {SIGINT, SIGTERM, SIGHUP})
+                signal(sig, SIG_IGN);
+            // Holds none of the caller's pipes open.
+            int null = open("/dev/null", O_RDWR);
+            for (int fd = 0; fd <= 2; ++fd)
+                dup2(null, fd);
+            char byte;
+            while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            RemoveTree(path_);
+            // ngspice dies with this program; a file it was writing then
+            // may land a moment later.
+            usleep(200000);
+            RemoveTree(path_);
+            _exit(0);
+        }
+        close(ends[0]);
+        if (keeper_ > 0)
+            keeperPipe_ = ends[1];
+        else
+            close(ends[1]);
+    }
+
     std::string path_;
     int error_ = 0;
+    pid_t keeper_ = -1;
+    int keeperPipe_ = -1;
 };
 
 struct RunResult {
     std::string failure; // why ngspice could not run or did not end normally
     int exitStatus = 0;
+    int signalReceived = 0; // a stop request passed on to ngspice
 };
 
 RunResult RunNgspice(const std::string& netlist, const std::string& log, const std::string& console,
                      const std::string& workDir) {
     RunResult result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    std::vector<std::string> args = {"ngspice", "-b", "-o", log, netlist};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    struct sigaction forward {};
-    forward.sa_handler = ForwardSignal;
-    sigemptyset(&forward.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(sig, &forward, nullptr);
-
-    pid_t pid = 0;
-    int err = posix_spawnp(&pid, "ngspice", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) {
-        result.failure = std::string("cannot start ngspice: ") + std::strerror(err);
+    TChildSpec spec;
+    spec.Args = {"ngspice", "-b", "-o", log, netlist};
+    spec.WorkDir = workDir;
+    spec.Stdin = "/dev/null";
+    spec.Stdout = console;
+    spec.StderrToStdout = true;
+    spec.ParentDeathSignal = SIGKILL; // ngspice has nothing to clean up
+    TChildResult run = RunChild(spec);
+    if (run.StartError != 0) {
+        result.failure = std::string("cannot start ngspice: ") + std::strerror(run.StartError);
         return result;
     }
-    gChild = static_cast<std::sig_atomic_t>(pid);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            result.failure = std::string("lost ngspice: ") + std::strerror(errno);
-            gChild = 0;
-            return result;
-        }
-    }
-    gChild = 0;
+    const int status = run.Status;
     if (WIFSIGNALED(status))
         result.failure = std::string("ngspice ended by signal ") +
                          std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) +
                          ")";
     else
         result.exitStatus = WEXITSTATUS(status);
+    result.signalReceived = run.SignalReceived;
     return result;
 }
 
@@ -182,6 +200,9 @@ std::string Directory(const std::string& path) {
     std::size_t slash = abs.rfind('/');
     return slash == 0 || slash == std::string::npos ? "/" : abs.substr(0, slash);
 }
+
+// The stop request passed on to ngspice, which this program ends by.
+int gStoppedBy = 0;
 
 int Fail(const std::string& reason, int status) {
     std::fprintf(stderr, "divuz-ngspice: %s\n", reason.c_str());
@@ -217,6 +238,7 @@ int Run(const std::string& input, const std::string& output) {
             note("cannot write the translated netlist: " + std::string(std::strerror(err)));
         } else {
             RunResult run = RunNgspice(translated, log, console, Directory(input));
+            gStoppedBy = run.signalReceived;
             messages += ReadOrEmpty(log);
             messages += ConsoleMessages(ReadOrEmpty(console));
             if (!run.failure.empty())
@@ -253,7 +275,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return tervan::adapter::Run(argv[1], argv[2]);
+        const int status = tervan::adapter::Run(argv[1], argv[2]);
+        if (tervan::adapter::gStoppedBy != 0)
+            tervan::EndBySignal(tervan::adapter::gStoppedBy);
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "divuz-ngspice: %s\n", e.what());
         return 1;

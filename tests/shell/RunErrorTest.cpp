@@ -76,6 +76,9 @@ TEST(RunErrorDeathTest, UncaughtExceptionShowsTheBoxAndExitsWithTheNumber) {
 }
 
 TEST(RunErrorDeathTest, FaultsShowTheBoxAndEndByTheSignal) {
+#ifdef TERVAN_SANITIZED
+    GTEST_SKIP() << "the sanitizers take these faults before the handler does";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
