@@ -1,6 +1,7 @@
 #include "editor/EditorWindow.h"
 
 #include "editor/MouseModes.h"
+#include "editor/PropertiesDialogs.h"
 #include "library/ComponentLibrary.h"
 #include "model/Design.h"
 #include "model/DesignFile.h"
@@ -113,6 +114,8 @@ void TEditorWindow::InitialiseView() {
     autoScrollTimer_.setInterval(AutoScrollInterval);
     ResizeImage(viewport()->size());
     mouse_ = std::make_unique<TMouseModes>(*this);
+    mouse_->SetOpenProperties(
+        [this](TSchematicObject& object) { OpenPropertiesDialog(*this, object); });
 }
 
 TEditorWindow::~TEditorWindow() {

@@ -292,6 +292,7 @@ TEST_F(MouseTest, AMoveWhileTheLastIsHandledIsDroppedWithTwoBeeps) {
 TEST_F(MouseTest, DoubleClickBeepsUntilPropertiesCanOpenAndThenOpensThem) {
     TComponent* r = PlaceAt(kResistor, {100, -100});
     TComponent* g = PlaceAt(TComponentLibrary::GroundIndex, {300, -100});
+    W().MouseModes().SetOpenProperties({}); // the window's own opener gone
     QTest::mouseDClick(View(), Qt::LeftButton, {}, At(r->Position));
     EXPECT_EQ(beeps.count, 1);
     TSchematicObject* opened = nullptr;
