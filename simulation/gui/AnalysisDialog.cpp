@@ -1,8 +1,8 @@
 #include "simulation/gui/AnalysisDialog.h"
 
+#include "model/AnalysisSettings.h"
 #include "shell/DivuzNumber.h"
 #include "shell/gui/ControlId.h"
-#include "model/AnalysisSettings.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

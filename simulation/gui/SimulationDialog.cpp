@@ -64,7 +64,8 @@ TSimulationDialog::TSimulationDialog(QWidget* parent, const std::string& inputFi
     SetControlId(shade, idFrame);
     status_ = new QLabel(QStringLiteral("Calculating your schematic design"), shade);
     SetControlId(status_, idStatus);
-    auto* wait = new QLabel(QStringLiteral("Please wait ...."), shade);
+    wait_ = new QLabel(QStringLiteral("Please wait ...."), shade);
+    auto* wait = wait_;
     auto* inner = new QVBoxLayout(shade);
     inner->addWidget(status_);
     inner->addWidget(wait);
@@ -152,8 +153,10 @@ void TSimulationDialog::RunSimulator() {
     if (dosWindow_) {
         connect(dosWindow_, &TSimulatorConsole::Finished, this, [this](bool succeeded) {
             succeeded_ = succeeded;
-            if (!succeeded)
+            if (!succeeded) {
                 status_->setText(QStringLiteral("The simulation failed"));
+                wait_->setText(QStringLiteral("Close the simulator's window to end the run."));
+            }
         });
         // A finished run is noticed at once, not only at the next tick.
         connect(dosWindow_, &QObject::destroyed, this, &TSimulationDialog::CheckRun,

@@ -84,6 +84,7 @@ private:
     QBasicTimer timer_;
     QPointer<QWidget> graph_;
     QLabel* status_;
+    QLabel* wait_;
     QCheckBox* autostart_;
 };
 

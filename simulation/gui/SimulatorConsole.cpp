@@ -91,7 +91,7 @@ TSimulatorConsole::TSimulatorConsole(QWidget* parent, QObject* run, QWidget* own
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text_->setMinimumSize(560, 240);
+    text_->setMinimumSize(720, 260);
     SetControlId(text_, idText);
     stop_ = new QPushButton(QStringLiteral("&Stop"), this);
     SetControlId(stop_, idStop);
@@ -192,10 +192,10 @@ void TSimulatorConsole::ProcessFinished(int exitCode, QProcess::ExitStatus statu
     else if (status == QProcess::CrashExit)
         AppendLine(QStringLiteral("The simulator crashed."), true);
     else
-        AppendLine(QStringLiteral("The simulator ended with status %1: the simulation failed. "
-                                  "Read its messages above, then close this window.")
+        AppendLine(QStringLiteral("The simulator ended with status %1: the simulation failed.")
                        .arg(exitCode),
                    true);
+    AppendLine(QStringLiteral("Read its messages above, then close this window."), false);
     close_->setDefault(true);
     raise();
 }
