@@ -32,12 +32,20 @@ inline QuietSink& InstallQuietSink() {
     return quiet;
 }
 
-// A file in the temporary directory that belongs to this process, so fuzzers
-// run side by side (or with -jobs) never share one. Removed at exit.
+// Where the scratch files go: a memory file system where there is one. The
+// savers sync every file and its directory to disk, which on a disk takes
+// milliseconds and made the targets that save run a few hundred times a
+// second; in memory a sync costs nothing.
+inline std::string ScratchDirectory() {
+    return IsDirectory("/dev/shm") ? "/dev/shm" : TempDirectory("/tmp");
+}
+
+// A scratch file that belongs to this process, so fuzzers run side by side
+// (or with -jobs) never share one. Removed at exit.
 class ScratchFile {
 public:
     explicit ScratchFile(const std::string& name)
-        : path_(JoinPath(TempDirectory("/tmp"),
+        : path_(JoinPath(ScratchDirectory(),
                          "tervan-fuzz-" + std::to_string(::getpid()) + "-" + name)) {}
     ~ScratchFile() { std::remove(path_.c_str()); }
     ScratchFile(const ScratchFile&) = delete;
