@@ -80,6 +80,7 @@ TSettingsDialog::TSettingsDialog(QWidget* ownerWindow, TDialogOwner* owner)
     auto* edit = new QPushButton("&e", this);
     SetControlId(edit, idEditHeader);
     edit->setAutoDefault(false);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("  e  ") + 16);
     edit->setToolTip("Postprocessor settings of the chosen header file");
     angle_ = MakeEdit(idAngle, 4);
     angle_->setText(QString::number(Settings.RotationAngle));
