@@ -59,7 +59,7 @@ void TSubcircuitPropertiesDialog::Ok() {
     if (!subcircuit_)
         return;
     const QString name = name_->text();
-    if (!name.startsWith('X')) {
+    if (!name.toUpper().startsWith('X')) {
         FieldError(name_, "Invalid first character of 'Name' field.");
         return;
     }

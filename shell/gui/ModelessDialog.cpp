@@ -7,23 +7,33 @@
 #include "shell/gui/MessageBus.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 
 namespace tervan {
 
 namespace {
 
-// Turns every typed character into upper case; accepts everything.
-class TUpperCaseValidator : public QValidator {
+// Turns the characters typed into an edit into upper case, as they are typed;
+// text that the program puts there keeps its case.
+class TUpperCaseTyping : public QObject {
 public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString upper = key->text().toUpper();
+        if (upper == key->text())
+            return false;
+        QKeyEvent typed(key->type(), key->key(), key->modifiers(), upper, key->isAutoRepeat(),
+                        static_cast<quint16>(key->count()));
+        QCoreApplication::sendEvent(watched, &typed);
+        return true;
     }
 };
 
@@ -154,7 +164,7 @@ void EndDialogsOf(QWidget* window) {
 }
 
 void MakeUpperCase(QLineEdit* edit) {
-    edit->setValidator(new TUpperCaseValidator(edit));
+    edit->installEventFilter(new TUpperCaseTyping(edit));
 }
 
 } // namespace tervan

@@ -77,7 +77,7 @@ private:
 void EndDialogsOf(QWidget* window);
 
 // An edit that turns what is typed into upper case, as the dialogs' name
-// fields do.
+// fields do; text set by the program keeps its case.
 void MakeUpperCase(QLineEdit* edit);
 
 } // namespace tervan

@@ -181,10 +181,12 @@ TEST_F(PropertiesDialogsTest, ChecksInOrderWithTheirMessagesAndFocus) {
         boxes.Clear();
         owner.results.clear();
         auto& d = Open<TComponentPropertiesDialog>(*c);
-        Edit(d, 200)->setText(k.name);
+        Edit(d, 200)->clear();
+        QTest::keyClicks(Edit(d, 200), k.name); // typed, so in upper case
         Edit(d, 201)->setText(k.value);
         Edit(d, 202)->setText(k.optionalValue);
-        Edit(d, 203)->setText(k.remark);
+        Edit(d, 203)->clear();
+        QTest::keyClicks(Edit(d, 203), k.remark);
         Click(d, 1);
         if (!k.message.empty()) {
             ExpectRefused(d, k.message, k.focus);
@@ -325,7 +327,8 @@ TEST_F(PropertiesDialogsTest, MeterNamesMustStartWithV) {
     Click(d, 1);
     ExpectRefused(d, "Name must start with a 'V'.", 101);
     boxes.Clear();
-    Edit(d, 101)->setText("vm1");
+    Edit(d, 101)->clear();
+    QTest::keyClicks(Edit(d, 101), "vm1");
     Click(d, 1);
     ASSERT_TRUE(owner.Last<TPropertiesResult>());
     EXPECT_EQ(owner.Last<TPropertiesResult>()->Name, "VM1");
@@ -351,7 +354,8 @@ TEST_F(PropertiesDialogsTest, SubcircuitNamesStayXElements) {
         Click(d, 1);
         ExpectRefused(d, message, 201);
     }
-    Edit(d, 201)->setText("xamp");
+    Edit(d, 201)->clear();
+    QTest::keyClicks(Edit(d, 201), "xamp");
     Click(d, 1);
     ASSERT_TRUE(owner.Last<TPropertiesResult>());
     ASSERT_TRUE(StoreProperties(design, *owner.Last<TPropertiesResult>()));
@@ -375,7 +379,7 @@ TEST_F(PropertiesDialogsTest, StatisticsListsTheChosenGroupsComponentsSorted) {
     EXPECT_EQ(d.windowTitle(), "Statistics");
     EXPECT_EQ(d.Hint(), 37);
     EXPECT_EQ(FindControl<QLabel>(&d, 202)->text(), "/tmp/amp.gef");
-    EXPECT_EQ(Edit(d, 203)->text(), "AMPLIFIER");
+    EXPECT_EQ(Edit(d, 203)->text(), "Amplifier"); // only typed text turns upper case
     auto* groups = FindControl<QListWidget>(&d, 201);
     QStringList names;
     for (int i = 0; i < groups->count(); ++i)
@@ -392,11 +396,13 @@ TEST_F(PropertiesDialogsTest, StatisticsListsTheChosenGroupsComponentsSorted) {
     groups->item(0)->setSelected(true); // subcircuit instances are never listed
     EXPECT_EQ(components->count(), 4);
 
-    Edit(d, 203)->setText("new title");
+    Edit(d, 203)->setText("New ");
+    Edit(d, 203)->end(false);
+    QTest::keyClicks(Edit(d, 203), "title");
     Click(d, 1);
     EXPECT_EQ(owner.codes, std::vector<std::uint16_t>{4});
     ASSERT_TRUE(owner.Last<std::string>());
-    EXPECT_EQ(*owner.Last<std::string>(), "NEW TITLE");
+    EXPECT_EQ(*owner.Last<std::string>(), "New TITLE");
 }
 
 TEST_F(PropertiesDialogsTest, StatisticsCancelGivesNoTitle) {
