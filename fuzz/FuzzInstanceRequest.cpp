@@ -7,6 +7,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "shell/gui/InstanceRequest.h"
 
+#include <QList>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
