@@ -1,17 +1,20 @@
 #include "editor/PrintJob.h"
 
 #include "editor/SchematicPrintout.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageService.h"
 #include "resources/StringTable.h"
 #include "shell/gui/FrameBars.h"
 #include "shell/gui/HintBar.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -121,29 +124,31 @@ bool TPrintJob::PrintToPdf(TSchematicPrintout& printout, const std::string& path
         return false;
     }
     const TJobIndicator indicator(printout.Title(), path);
-    QSaveFile file(QString::fromStdString(path));
+    AtomicFileWriter file(path);
     const auto fileError = [&] {
-        const bool full = file.error() == QFileDevice::ResourceError;
-        ReportError(printout.Title(), full ? idsOutOfDisk : idsError,
-                    path + ": " + file.errorString().toStdString());
+        const int error = file.Error();
+        ReportError(printout.Title(), error == ENOSPC || error == EDQUOT ? idsOutOfDisk : idsError,
+                    path + ": " + std::strerror(error));
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.IsOpen())
         return fileError();
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     std::optional<std::uint16_t> failure;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setPageLayout(layout);
         writer.setTitle(QString::fromStdString(printout.Title()));
         writer.setCreator("Tervan");
         failure = DrawPage(printout, writer);
     }
     if (failure) {
-        file.cancelWriting();
         ReportError(printout.Title(), *failure);
         return false;
     }
-    if (!file.commit())
+    const QByteArray& bytes = pdf.data();
+    if (!file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) || !file.Commit())
         return fileError();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "model/Design.h"
 #include "model/Node.h"
 #include "model/Wire.h"
+#include "platform/AtomicFile.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/RecordingDevice.h"
 #include "tests/support/RecordingMessageSink.h"
@@ -309,6 +310,24 @@ TEST_F(PdfPrintTest, AFileThatCannotBeCreatedIsReported) {
     EXPECT_TRUE(boxes.boxes[0].text.starts_with(
         "'design.gef' not printed. Error encountered during print..\r" + missing + ": "))
         << boxes.boxes[0].text;
+}
+
+TEST_F(PdfPrintTest, AFullDiskIsReportedAndTheOldFileKept) {
+    TDesign d;
+    Wire(d, Node(d, 0, 0), Node(d, 400, 0));
+    TSchematicPrintout printout(d, "design.gef", {TPrintSettings::AllObjects, 0});
+    const std::string old = dir.Write("out.pdf", "the old file");
+    const auto previous = AtomicFileWriter::SetFaultHook([](AtomicFileWriter::Step step, int) {
+        return step == AtomicFileWriter::Step::Write ? ENOSPC : 0;
+    });
+    EXPECT_FALSE(TPrintJob::PrintToPdf(printout, old, BareA4()));
+    AtomicFileWriter::SetFaultHook(previous);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Print Error");
+    EXPECT_TRUE(boxes.boxes[0].text.starts_with("'design.gef' not printed. Out of disk space.\r"))
+        << boxes.boxes[0].text;
+    EXPECT_EQ(TempDir::Read(old), "the old file");
+    EXPECT_EQ(QDir(QString::fromStdString(dir.Path())).entryList(QDir::Files).size(), 1);
 }
 
 } // namespace
