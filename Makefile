@@ -2,6 +2,7 @@
 # make test - install what is missing, build, run the fuzzers briefly, run every test through ctest
 # make fuzz - build the fuzz targets (clang-14, ASan+UBSan) and run them FUZZ_SECONDS in all
 # make sanitize - build everything under ASan+UBSan (clang-14) and run every test there
+# make bench-peers - install the peers (xschem, lepton-eda), time netlisting against them
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -17,8 +18,9 @@ FUZZ_SECONDS ?= 60
 CI_FUZZ_SECONDS ?= 40
 CLANG_CMAKE := -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
                -DTERVAN_SANITIZE=ON -DTERVAN_BENCH=OFF
+PEER_PACKAGES := xschem lepton-eda
 
-.PHONY: all deps configure build run test bench clean format sanitize-configure fuzz-build fuzz sanitize \
+.PHONY: all deps configure build run test bench bench-peers clean format sanitize-configure fuzz-build fuzz sanitize \
         install package
 
 PREFIX ?= /usr/local
@@ -78,6 +80,11 @@ install: build
 # A Debian package of the build (build/tervan_VERSION_ARCH.deb).
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# Writes its table into docs/performance.md; takes about ten minutes.
+bench-peers: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PEER_PACKAGES)"
+	$(BUILD)/bin/bench-peers --write docs/performance.md
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
