@@ -17,10 +17,15 @@ constexpr int kExitUsage = 2;
 
 using CommandFunction = int (*)(CliContext&);
 
+// Whether a command needs the component library: one that reads only output
+// or header files starts without loading it.
+enum class LibraryUse { Load, None };
+
 struct CliCommand {
     std::string name;
     std::string usage; // one line, e.g. "library"
     CommandFunction run;
+    LibraryUse library = LibraryUse::Load;
 };
 
 // The registered commands. Each Cmd*.cpp of cli/ registers its command with a
@@ -29,8 +34,9 @@ struct CliCommand {
 std::vector<CliCommand>& Commands();
 
 struct CommandRegistration {
-    CommandRegistration(std::string name, std::string usage, CommandFunction run) {
-        Commands().push_back({std::move(name), std::move(usage), run});
+    CommandRegistration(std::string name, std::string usage, CommandFunction run,
+                        LibraryUse library = LibraryUse::Load) {
+        Commands().push_back({std::move(name), std::move(usage), run, library});
     }
 };
 

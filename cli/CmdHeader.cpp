@@ -27,7 +27,7 @@ int RunHeader(CliContext& context) {
     return boxes == 0 ? kExitOk : kExitFailure;
 }
 
-const CommandRegistration registration("header", "header FILE", RunHeader);
+const CommandRegistration registration("header", "header FILE", RunHeader, LibraryUse::None);
 
 } // namespace
 

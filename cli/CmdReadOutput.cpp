@@ -35,7 +35,8 @@ int Run(CliContext& context) {
     return PrintOutputTable(file, header, format);
 }
 
-const CommandRegistration reg{"read-output", "read-output FILE [--header HDR] [--csv]", &Run};
+const CommandRegistration reg{"read-output", "read-output FILE [--header HDR] [--csv]", &Run,
+                              LibraryUse::None};
 
 } // namespace
 

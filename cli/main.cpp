@@ -79,12 +79,15 @@ int Run(const std::vector<std::string>& args) {
     StderrMessageSink sink;
     ScopedMessageSink installed(sink);
     InitialiseSettings(DetermineProgramDir(programDir));
-    LoadComponentLibrary();
+    const bool library = command->library == LibraryUse::Load;
+    if (library)
+        LoadComponentLibrary();
 
     CliContext context{
         std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end())};
     int status = command->run(context);
-    ReleaseComponentLibrary();
+    if (library)
+        ReleaseComponentLibrary();
     if (status == kExitUsage)
         return UsageError("");
     return status;

@@ -1,6 +1,6 @@
 #include "postprocessor/TableText.h"
 
-#include <cstdio>
+#include "postprocessor/FifteenDigits.h"
 
 namespace tervan {
 
@@ -27,14 +27,13 @@ std::string TableText(const TGraphData& data, TTableFormat format) {
         text += format == TTableFormat::Csv ? Quoted(data.Titles[k]) : data.Titles[k];
     }
     text += '\n';
-    char buf[64];
+    // About 20 characters a value.
+    text.reserve(text.size() + data.Rows.size() * (data.GraphCount + 1) * 20);
     for (const TRealCollection& row : data.Rows) {
         for (std::size_t k = 0; k <= data.GraphCount; ++k) {
             if (k != 0)
                 text += separator;
-            // The C locale: tervan-cli never sets another one.
-            int n = std::snprintf(buf, sizeof buf, "%.15Lg", k == 0 ? row.X() : row.Y(k));
-            text.append(buf, static_cast<std::size_t>(n));
+            AppendFifteenDigits(text, k == 0 ? row.X() : row.Y(k));
         }
         text += '\n';
     }

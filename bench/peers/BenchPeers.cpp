@@ -214,11 +214,12 @@ std::string Table(const std::vector<TRow>& rows, const TOptions& options) {
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));
     t += "\nRatios are medians of the round-by-round ratios (range in brackets). " +
-         std::to_string(options.Runs) + " rounds after a checked warm-up run; lepton in as "
-         "many rounds as fit in " + std::to_string(options.LeptonLimit) + " s. Measured " +
-         date + " on " + Processor() + " (" + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) +
-         " processors); xschem " + PackageVersion("xschem") + ", lepton-eda " +
-         PackageVersion("lepton-eda") + ".\n";
+         std::to_string(options.Runs) +
+         " rounds after a checked warm-up run; lepton in as "
+         "many rounds as fit in " +
+         std::to_string(options.LeptonLimit) + " s. Measured " + date + " on " + Processor() +
+         " (" + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " processors); xschem " +
+         PackageVersion("xschem") + ", lepton-eda " + PackageVersion("lepton-eda") + ".\n";
     return t;
 }
 
@@ -229,8 +230,10 @@ bool WriteIntoDocument(const std::string& path, const std::string& table) {
     const auto a = text.find(begin);
     const auto b = text.find(end);
     if (a == std::string::npos || b == std::string::npos || b < a) {
-        std::fprintf(stderr, "bench-peers: %s has no bench-peers markers; the table is not "
-                             "written into it\n", path.c_str());
+        std::fprintf(stderr,
+                     "bench-peers: %s has no bench-peers markers; the table is not "
+                     "written into it\n",
+                     path.c_str());
         return false;
     }
     text.replace(a + begin.size(), b - a - begin.size(), table);
@@ -271,7 +274,8 @@ int Run(int argc, char** argv) {
             options.Work = *v;
         else if (a == "--write" && (v = value()))
             options.Write = *v;
-        else if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0])) && std::atol(a.c_str()) > 0)
+        else if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0])) &&
+                 std::atol(a.c_str()) > 0)
             options.Sections.push_back(static_cast<std::size_t>(std::atol(a.c_str())));
         else
             return Usage();
@@ -306,7 +310,8 @@ int Run(int argc, char** argv) {
         // device symbols and the netlist directory.
         const std::string rc = (dir / "xschem" / "xschemrc").string();
         WriteAll(rc, "set XSCHEM_LIBRARY_PATH /usr/share/xschem/xschem_library/devices\n"
-                     "set netlist_dir " + (dir / "xschem").string() + "\n");
+                     "set netlist_dir " +
+                         (dir / "xschem").string() + "\n");
 
         const TProgram tervan{"tervan-cli",
                               {cli, "--program-dir", programDir.string(), "netlist", gef, "-o",
@@ -326,8 +331,10 @@ int Run(int argc, char** argv) {
         row.Sections = n;
         row.Objects = tervanLayout.Parts.size() + tervanLayout.Wires.size();
         const seconds limit(options.LeptonLimit);
-        const bool tervanOk = CheckRun(tervan, n, seconds(60), row.Tervan, (dir / "tervan.log").string());
-        const bool xschemOk = CheckRun(xschem, n, seconds(120), row.Xschem, (dir / "xschem.log").string());
+        const bool tervanOk =
+            CheckRun(tervan, n, seconds(60), row.Tervan, (dir / "tervan.log").string());
+        const bool xschemOk =
+            CheckRun(xschem, n, seconds(120), row.Xschem, (dir / "xschem.log").string());
         bool leptonOk = false;
         if (leptonPerSection && *leptonPerSection * static_cast<double>(n) > options.LeptonLimit) {
             row.Lepton.Note = "not run: at least " +
@@ -381,4 +388,6 @@ int Run(int argc, char** argv) {
 } // namespace
 } // namespace tervan::peers
 
-int main(int argc, char** argv) { return tervan::peers::Run(argc, argv); }
+int main(int argc, char** argv) {
+    return tervan::peers::Run(argc, argv);
+}

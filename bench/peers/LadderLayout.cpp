@@ -44,10 +44,10 @@ TLadderLayout MakeLadderLayout(std::size_t sections, int sourceLength, std::size
             ++number;
             const int from = upper ? kLeft + p * (i - 1) : kLeft + p * (k + 2 - i);
             const int to = upper ? from + p : from - p;
-            layout.Parts.push_back({TLadderKind::Resistor, "R" + std::to_string(number), "1K",
-                                    {from, y}, {to, y}});
-            layout.Parts.push_back({TLadderKind::Capacitor, "C" + std::to_string(number), "1N",
-                                    {to, y}, {to, rail}});
+            layout.Parts.push_back(
+                {TLadderKind::Resistor, "R" + std::to_string(number), "1K", {from, y}, {to, y}});
+            layout.Parts.push_back(
+                {TLadderKind::Capacitor, "C" + std::to_string(number), "1N", {to, y}, {to, rail}});
         }
         if (upper) {
             // The rail under this row; the lower row's capacitors use its points.

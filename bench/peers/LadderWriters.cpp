@@ -63,13 +63,15 @@ public:
         if (part.Kind == TLadderKind::Ground) {
             const std::size_t g = TComponentLibrary::GroundIndex;
             const TPoint pin = ComponentLibrary.At(g).Symbol.NodePoints.at(0);
-            c = TGround::Place(design_, g, {DesignPoint(part.First).X,
-                                            static_cast<std::int16_t>(part.First.Y - pin.Y)},
-                               design_.TakeNameNumber(g));
+            c = TGround::Place(
+                design_, g,
+                {DesignPoint(part.First).X, static_cast<std::int16_t>(part.First.Y - pin.Y)},
+                design_.TakeNameNumber(g));
         } else {
-            const std::size_t i = LibraryIndex(part.Kind == TLadderKind::Source ? "AC v&oltage source"
-                                               : part.Kind == TLadderKind::Resistor ? "&Resistor"
-                                                                                   : "&Capacitor");
+            const std::size_t i =
+                LibraryIndex(part.Kind == TLadderKind::Source     ? "AC v&oltage source"
+                             : part.Kind == TLadderKind::Resistor ? "&Resistor"
+                                                                  : "&Capacitor");
             const auto& pins = ComponentLibrary.At(i).Symbol.NodePoints;
             const TPlacement at = Place({pins.at(0).X, pins.at(0).Y}, {pins.at(1).X, pins.at(1).Y},
                                         part.First, part.Second);
@@ -157,23 +159,23 @@ private:
     }
 
     struct TPointLess {
-        bool operator()(TPoint a, TPoint b) const {
-            return a.X != b.X ? a.X < b.X : a.Y < b.Y;
-        }
+        bool operator()(TPoint a, TPoint b) const { return a.X != b.X ? a.X < b.X : a.Y < b.Y; }
     };
 
     TDesign& design_;
     std::map<TPoint, TNode*, TPointLess> nodes_;
 };
 
-std::string Number(int v) { return std::to_string(v); }
+std::string Number(int v) {
+    return std::to_string(v);
+}
 
 } // namespace
 
 bool WriteTervanLadder(const TLadderLayout& layout, const std::string& path) {
     TDesignDocument doc;
-    doc.Design.Title = "RC ladder of " + std::to_string((layout.Parts.size() - 2) / 2) +
-                       " sections";
+    doc.Design.Title =
+        "RC ladder of " + std::to_string((layout.Parts.size() - 2) / 2) + " sections";
     TTervanBuilder builder(doc.Design);
     for (const TLadderPart& part : layout.Parts)
         builder.Add(part);
@@ -252,8 +254,8 @@ std::string LeptonLadder(const TLadderLayout& layout) {
     for (const TLadderWire& wire : layout.Wires) {
         const TLadderPoint a = scaled(wire.A);
         const TLadderPoint b = scaled(wire.B);
-        text += "N " + Number(a.X) + " " + Number(a.Y) + " " + Number(b.X) + " " + Number(b.Y) +
-                " 4\n";
+        text +=
+            "N " + Number(a.X) + " " + Number(a.Y) + " " + Number(b.X) + " " + Number(b.Y) + " 4\n";
     }
     return text;
 }

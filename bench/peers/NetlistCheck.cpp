@@ -13,7 +13,9 @@ struct TNetUse {
     std::size_t Sources = 0;
 };
 
-bool IsGround(const std::string& net) { return net == "0"; }
+bool IsGround(const std::string& net) {
+    return net == "0";
+}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "postprocessor/NgspiceHeader.h"
 #include "postprocessor/NumberFormat.h"
 #include "postprocessor/OutputReader.h"
+#include "postprocessor/TableText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +170,24 @@ void BM_AwkSum(benchmark::State& state) {
         state.SetIterationTime(RunTool(Awk(file)).wall);
 }
 BENCHMARK(BM_AwkSum)->Arg(8)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The table tervan-cli read-output prints, from the data read.
+void BM_TableText(benchmark::State& state) {
+    TGraphData data;
+    data.FileName = OutputFile(static_cast<int>(state.range(0)));
+    TOutputReader(data, NgspiceHeaderInfo()).ReadOutputFile();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = TableText(data, TTableFormat::Tabs);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["ns_per_value"] = benchmark::Counter(
+        static_cast<double>(data.Rows.size() * (data.GraphCount + 1)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TableText)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
 void BM_FormatNumber(benchmark::State& state) {
     long double v = 1.234567890123E-7L;

@@ -5,11 +5,11 @@
 #include "bench/peers/LadderLayout.h"
 #include "bench/peers/LadderWriters.h"
 #include "bench/peers/NetlistCheck.h"
+#include "library/LibraryLoader.h"
 #include "model/DesignCheck.h"
+#include "shell/SettingsReader.h"
 #include "simulation/DesignDocument.h"
 #include "simulation/NetlistConverter.h"
-#include "library/LibraryLoader.h"
-#include "shell/SettingsReader.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TempDir.h"
 
@@ -120,8 +120,7 @@ TEST(NetlistCheck, FindsWhatIsWrong) {
     } cases[] = {
         {"a ladder", good, 2, ""},
         {"one section missing", good, 3, "elements: 5, not 7"},
-        {"an unconnected pin",
-         title + "V1 1 0 1\nR1 1 2 1K\nC1 2 0 1N\nR2 2 u1 1K\nC2 3 0 1N\n", 2,
+        {"an unconnected pin", title + "V1 1 0 1\nR1 1 2 1K\nC1 2 0 1N\nR2 2 u1 1K\nC2 3 0 1N\n", 2,
          "nets besides ground: 4, not 3"},
         {"a shorted capacitor", title + "V1 1 0 1\nR1 1 2 1K\nC1 0 0 1N\n", 1,
          "C1 is not between a net and ground"},
