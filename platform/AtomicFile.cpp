@@ -98,7 +98,8 @@ bool AtomicFileWriter::Fail(int err) {
     return false;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
+AtomicFileWriter::AtomicFileWriter(std::string path, FileDurability durability)
+    : path_(std::move(path)), durability_(durability) {
     // A write past the file-size limit is to fail with EFBIG like any other
     // write, not to end the program.
     static const bool ignoringFileSizeSignal = [] {
@@ -189,8 +190,9 @@ bool AtomicFileWriter::Commit() {
         Abandon();
         return false;
     }
+    const bool synced = durability_ == FileDurability::Synced;
     bool ok = Flush();
-    if (ok) {
+    if (ok && synced) {
         int err = Fault(Step::Sync);
         if (err == 0 && fsync(fd_) != 0)
             err = errno;
@@ -210,6 +212,8 @@ bool AtomicFileWriter::Commit() {
         return false;
     }
     tempPath_.clear();
+    if (!synced)
+        return true;
     int err = Fault(Step::SyncDirectory);
     if (err == 0)
         SyncDirectory(DirectoryOf(path_), err);

@@ -21,9 +21,17 @@ namespace tervan {
 // so is a file that is read-only (EACCES), even for a user who may write to
 // its directory. Writing past the process's file-size limit fails with EFBIG
 // rather than ending the program (SIGXFSZ is ignored once a writer exists).
+//
+// A file that is made again from its sources whenever it is needed (a
+// netlist) may skip both flushes to disk: it is still replaced whole or not
+// at all, but after a power cut it may be gone or empty. The flushes cost
+// milliseconds, most of a short command's time.
+enum class FileDurability { Synced, Regenerable };
+
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::string path);
+    explicit AtomicFileWriter(std::string path,
+                              FileDurability durability = FileDurability::Synced);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -59,6 +67,7 @@ private:
     int fd_ = -1;
     int error_ = 0;
     int writes_ = 0;
+    FileDurability durability_;
     std::string buffer_;
 };
 

@@ -88,7 +88,8 @@ std::string TitleLine(std::string_view title) {
 TNetlistConverter::TNetlistConverter(const std::string& path, const TDesign& design,
                                      const TAnalysisSettings& analyses,
                                      const TProgressFactory& progress)
-    : file_(path), design_(design), analyses_(analyses), progress_(progress) {}
+    : file_(path, FileDurability::Regenerable), design_(design), analyses_(analyses),
+      progress_(progress) {}
 
 std::unique_ptr<TNetlistConverter> TNetlistConverter::Create(const std::string& path,
                                                              const TDesign& design,
