@@ -30,8 +30,7 @@ enum class FileDurability { Synced, Regenerable };
 
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::string path,
-                              FileDurability durability = FileDurability::Synced);
+    explicit AtomicFileWriter(std::string path, FileDurability durability = FileDurability::Synced);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;

@@ -155,6 +155,27 @@ TEST(AtomicFileTest, EveryFailingStepLeavesTheOldFile) {
     EXPECT_EQ(test::TempDir::Read(path), "new");
 }
 
+// A regenerable file is replaced whole but flushed neither itself nor its
+// directory.
+TEST(AtomicFileTest, RegenerableFileIsReplacedWithoutTheFlushes) {
+    using Step = AtomicFileWriter::Step;
+    test::TempDir dir;
+    const std::string path = dir.Write("f", "old");
+    test::WriteFault sync(Step::Sync, std::nullopt, EIO);
+    {
+        AtomicFileWriter writer(path, FileDurability::Regenerable);
+        ASSERT_TRUE(writer.Write("new"));
+        ASSERT_TRUE(writer.Commit());
+    }
+    EXPECT_EQ(sync.Reached(), 0);
+    EXPECT_EQ(test::TempDir::Read(path), "new");
+    EXPECT_EQ(EntryCount(dir.Path()), 1u);
+    // The synced kind takes the step, and fails with it.
+    EXPECT_FALSE(WriteFileAtomically(path, "newer"));
+    EXPECT_EQ(sync.Reached(), 1);
+    EXPECT_EQ(test::TempDir::Read(path), "new");
+}
+
 TEST(RegularFileTest, OnlyRegularFilesAreRead) {
     test::TempDir dir;
     const std::string fifo = dir.File("fifo");
