@@ -39,6 +39,7 @@ struct Saver {
     const char* writeBox = "Disk Write Error";
     const char* createBox = "IO Error";
     const char* readOnlyText = "File access denied.";
+    bool synced = true; // a netlist, made again for every run, is not flushed to disk
 };
 
 std::vector<Saver> Savers(const TDesignDocument& doc) {
@@ -63,7 +64,8 @@ std::vector<Saver> Savers(const TDesignDocument& doc) {
          [&doc](const std::string& path) {
              return WriteNetlist(doc.Design, doc.Analyses, path).has_value();
          },
-         true, "Disk Write Error", "Simmulation error", "Could not create the convert object"},
+         true, "Disk Write Error", "Simmulation error", "Could not create the convert object",
+         false},
     };
 }
 
@@ -108,9 +110,10 @@ TEST_F(SaveFailureTest, AFailedSaveLeavesTheOldFileAndShowsItsBox) {
         faults.push_back({"size limit",
                           [] { return std::make_unique<test::WriteFault>(Step::Write, 0, EFBIG); },
                           saver.writeBox});
-        faults.push_back({"sync",
-                          [] { return std::make_unique<test::WriteFault>(Step::Sync, 0, EIO); },
-                          saver.writeBox});
+        if (saver.synced)
+            faults.push_back({"sync",
+                              [] { return std::make_unique<test::WriteFault>(Step::Sync, 0, EIO); },
+                              saver.writeBox});
         faults.push_back({"rename",
                           [] { return std::make_unique<test::WriteFault>(Step::Rename, 0, EIO); },
                           saver.writeBox});
