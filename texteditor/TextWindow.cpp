@@ -98,7 +98,9 @@ bool TTextWindow::IsCurrent() const {
 void TTextWindow::SetFileName(const std::optional<std::string>& name) {
     if (name != fileName_)
         fileName_ = name;
-    setWindowTitle(Caption(frame_ ? frame_->windowTitle() : QString(), fileName_));
+    // From the window's own data: the frame's title holds a maximized
+    // child's caption.
+    setWindowTitle(Caption(frame_ ? QString(TDivuzFrame::Caption) : QString(), fileName_));
 }
 
 QString TTextWindow::Caption(const QString& frameTitle, const std::optional<std::string>& name) {

@@ -150,7 +150,7 @@ TFrameLayout TDivuzFrame::LayoutFor(int w, int h) {
 
 TDivuzFrame::TDivuzFrame(QWidget* parent) : QMainWindow(parent) {
     setObjectName("DodAdudoWindow");
-    setWindowTitle("Tervan");
+    setWindowTitle(Caption);
     setWindowIcon(LoadIconResource("AppDivuz"));
 
     auto* area = new TFrameClientArea(this, [this](int w, int h) { LayoutChildren(w, h); });

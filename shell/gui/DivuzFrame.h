@@ -46,6 +46,9 @@ public:
     static constexpr std::uint16_t dlgSettings = 1;
     static constexpr std::uint16_t dlgFile = 4;
     static constexpr std::uint16_t dlgPostprocessor = 8;
+    // The frame's own caption. Qt adds the maximized child's caption to the
+    // window title, so children build theirs from this, never from that.
+    static constexpr const char* Caption = "Tervan";
 
     explicit TDivuzFrame(QWidget* parent = nullptr);
     ~TDivuzFrame() override;

@@ -136,6 +136,22 @@ TEST(TextWindowCaptionTest, FrameTitleIsCutPathIsNot) {
     EXPECT_EQ(TTextWindow::Caption("", std::nullopt), "(Untitled)");
 }
 
+// Qt puts a maximized child's caption into the frame's title; a caption made
+// then must not take it in.
+TEST_F(TextWindowTest, CaptionWhileAChildIsMaximizedIsNotNested) {
+    TTextWindow* first = Open(dir.Write("a.inp", "x\n"));
+    ASSERT_NE(first, nullptr);
+    frame->ActiveSubWindow()->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->windowTitle().contains('[')) << frame->windowTitle().toStdString();
+    const std::string second = dir.Write("b.inp", "y\n");
+    TTextWindow* w = Open(second);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Tervan - " + second);
+    w->SetFileName(dir.File("c.inp"));
+    EXPECT_EQ(w->windowTitle().toStdString(), "Tervan - " + dir.File("c.inp"));
+}
+
 TEST_F(TextWindowTest, FocusShowsTextWindowStateInBarsAndMenus) {
     const std::string path = dir.Write("a.inp", "x\n");
     TTextWindow* w = Open(path);
