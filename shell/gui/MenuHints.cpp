@@ -78,10 +78,10 @@ std::string MenuHintText(std::uint32_t number, const std::string& itemText) {
         return *text;
     if (number > 3840 && number < 3850)
         return "Activate Window" + (itemText.size() > 2 ? itemText.substr(2) : std::string());
-    if (number >= 201 && number <= 299)
-        return "Adding new " + itemText;
     std::string text = itemText;
     StripAmpersands(text);
+    if (number >= 201 && number <= 299)
+        return "Adding new " + text;
     return text;
 }
 

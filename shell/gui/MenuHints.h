@@ -21,7 +21,7 @@ std::optional<std::string> MenuHintFromTable(std::uint32_t number);
 // The help text shown in the hint bar for a highlighted menu entry: the
 // table's text, else for the window list "Activate Window" and the item text
 // without its first two characters, for library entries "Adding new " and the
-// item text, for everything else the item text without its "&".
+// item text without its "&", for everything else the item text without its "&".
 std::string MenuHintText(std::uint32_t number, const std::string& itemText);
 
 } // namespace tervan

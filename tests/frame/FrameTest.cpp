@@ -214,7 +214,7 @@ TEST_F(FrameTest, MenuHintsFollowTheHighlightedEntry) {
     const Case cases[] = {
         {24332, "Opens an existing graphic editor file (*.GEF)"},
         {103, "Printer setup..."},
-        {205, "Adding new &Resistor"},
+        {205, "Adding new Resistor"},
         {404, "Zoom 50% out of objects."},
         {24336, "Tile  windows"},
     };

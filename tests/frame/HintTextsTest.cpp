@@ -58,8 +58,8 @@ TEST(MenuHints, TableEntriesAndTheRulesForOtherItems) {
         {3841, "&1 c:/work/amp.gef - No Title", "Activate Window c:/work/amp.gef - No Title"},
         {3849, "&9 x", "Activate Window x"},
         {3850, "&M&ore", "More"},
-        {205, "&Resistor", "Adding new &Resistor"},
-        {299, "&Opamp", "Adding new &Opamp"},
+        {205, "&Resistor", "Adding new Resistor"},
+        {299, "&Opamp", "Adding new Opamp"},
         {300, "&Other", "Other"},
     };
     for (const Case& c : cases) {
