@@ -14,6 +14,7 @@
 #include "shell/gui/HintTable.h"
 #include "shell/gui/LogoClient.h"
 #include "shell/gui/MenuResources.h"
+#include "shell/gui/MessageBus.h"
 #include "shell/gui/TopBar.h"
 
 #include <QCloseEvent>
@@ -120,6 +121,11 @@ void TEditorWindow::InitialiseView() {
 
 TEditorWindow::~TEditorWindow() {
     editState_.Mode = emDestroying;
+    // The window's dialogs end before the design they show, without a result.
+    for (TSchematicObject* object : Design().Objects)
+        if (object->Flags & ofDialogOpen)
+            TMessageBus::Instance().BroadcastCloseDivuzDlg(object);
+    dialogs_.EndAll();
     if (paintFlags_ & pfTimer) {
         paintTimer_.stop();
         paintFlags_ = 0;
@@ -234,31 +240,6 @@ void TEditorWindow::ZoomAll() {
     if (TTopBar* bar = FrameTopBar(); bar && IsActiveChild())
         bar->SetZoom(Zoom());
     InvalidateAll(true);
-}
-
-void TEditorWindow::Command(std::uint16_t id) {
-    switch (id) {
-    case cmZoomIn:
-        ZoomIn();
-        break;
-    case cmZoomOut:
-        ZoomOut();
-        break;
-    case cmZoomAll:
-        ZoomAll();
-        break;
-    case cmZoom50:
-        SetZoom(50);
-        break;
-    case cmZoom100:
-        SetZoom(100);
-        break;
-    case cmZoom200:
-        SetZoom(200);
-        break;
-    default:
-        break;
-    }
 }
 
 void TEditorWindow::PlaceKomp(std::uint16_t id) {
@@ -488,6 +469,8 @@ void TEditorWindow::SetMode(TEditMode mode) {
         heldBack_ = QRect();
         Invalidate(held, false);
     }
+    if (!HoldsDesign())
+        ScheduleHeldResults();
 }
 
 void TEditorWindow::SetModified(bool modified) {
@@ -589,10 +572,6 @@ void TEditorWindow::GainFocus() {
 void TEditorWindow::LoseFocus() {
     if (frame_ && !frame_->Client()->currentSubWindow())
         frame_->ShowNoChild();
-}
-
-void TEditorWindow::DlgClosed(std::uint16_t code, const std::any&) {
-    openDialogs_ &= static_cast<std::uint16_t>(~code);
 }
 
 void TEditorWindow::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/DialogProtocol.h"
 #include "editor/EditState.h"
 #include "editor/ImageDevice.h"
 #include "editor/StatusLines.h"
@@ -8,6 +9,7 @@
 #include "shell/gui/ChildWindow.h"
 #include "shell/gui/DialogOwner.h"
 #include "simulation/DesignDocument.h"
+#include "simulation/Progress.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -16,9 +18,11 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QMdiSubWindow;
 
@@ -73,7 +77,8 @@ public:
     std::uint16_t PaintFlags() const { return paintFlags_; }
     const TRect& PaintRect() const { return paintRect_; }
     std::uint16_t PaintIndex() const { return paintIndex_; }
-    std::uint16_t OpenDialogs() const { return openDialogs_; }
+    std::uint16_t OpenDialogs() const { return dialogs_.Bits(); }
+    TDialogProtocol& Dialogs() { return dialogs_; }
 
     // The scroller: position, range, line and page steps in pixels.
     std::int32_t XPos() const;
@@ -142,11 +147,41 @@ public:
     TMenuKind MenuKind() const override { return mkEditor; }
     void Command(std::uint16_t id) override;
     void PlaceKomp(std::uint16_t id) override;
+    bool CanClose() override;
     void GainFocus() override;
     void LoseFocus() override;
 
-    // TDialogOwner
+    // ---- commands (EditorCommands.cpp)
+    void Copy();
+    void Cut();
+    void Paste();
+    void Delete();
+    void Rotate();
+    void Mirror();
+    void Statistics();
+    // AC (302), DC (303) and transient (304) analysis.
+    void AnalysisCommand(std::uint16_t id);
+    // Start simulation up to the netlist; the simulator runs through
+    // EditorSimulation(). False when no netlist was written.
+    bool StartSimulation();
+
+    // ---- files (EditorFileCommands.cpp)
+    // Writes the design to FileName, or runs Save As for a noname design.
+    // True when the design is on disk now.
+    bool Save();
+    void SaveAs();
+    // Writes the design to FileName; on failure (after its box) the design
+    // stays modified.
+    bool WriteDesignFile();
+    bool CloseAfterSave() const { return dialogs_.IsOpen(dbCloseAfterSave); }
+
+    // ---- dialog results (EditorCommands.cpp)
+    // TDialogOwner: the result is applied at once, or held while the design
+    // cannot take it (busy, a wire gesture) and applied when it is free.
     void DlgClosed(std::uint16_t code, const std::any& result) override;
+    // True while a conversion or a wire gesture holds the design: dialog
+    // results and pastes wait until it ends.
+    bool HoldsDesign() const;
 
     // TViewHooks
     TDrawDevice& Device() override;
@@ -171,6 +206,16 @@ private:
     bool MouseEvent(QEvent* event);
     void ZoomChanged();
     void SchedulePaint();
+    void ApplyDialogResult(std::uint16_t code, const std::any& result);
+    void SaveAsClosed(const std::any& result);
+    // Draws into the backing image with the visible area as the clip and
+    // shows what was drawn.
+    void DrawWith(const std::function<void(TDrawDevice&, const TRect&)>& draw);
+    void RefuseIncompleteGroup(const char* line1);
+    void ApplyHeldResults();
+    void ScheduleHeldResults();
+    void ObjectCountChanged();
+    TRect VisibleArea() const;
 
     QPointer<TDivuzFrame> frame_;
     int loadStatus_ = 0;
@@ -180,7 +225,10 @@ private:
     std::uint16_t paintFlags_ = 0;
     TRect paintRect_;
     std::uint16_t paintIndex_ = 0;
-    std::uint16_t openDialogs_ = 0;
+    TDialogProtocol dialogs_{*this};
+    std::vector<THeldResult> heldResults_;
+    bool pasteHeld_ = false;
+    bool heldScheduled_ = false;
     QBasicTimer paintTimer_;
     QTimer autoScrollTimer_;
     bool setUp_ = false;
@@ -195,8 +243,35 @@ private:
     TDesignDocument document_;
 };
 
+// The editor's dialogs, made by the libraries that hold them; a command
+// whose maker is unset opens nothing. Each maker gets the window, whose
+// records it copies, and returns the dialog (owned by the window, reporting
+// to it with DlgClosed and its bit) or none when it could not be made.
+struct TEditorDialogMakers {
+    std::function<QDialog*(TEditorWindow&)> Statistics;
+    std::function<QDialog*(TEditorWindow&)> AC;
+    std::function<QDialog*(TEditorWindow&)> DC;
+    std::function<QDialog*(TEditorWindow&)> Transient;
+};
+TEditorDialogMakers& EditorDialogMakers();
+
+// Runs the simulator once Start simulation has written the netlist: the
+// window and the netlist's path. Unset, Start simulation stops after the
+// netlist.
+std::function<void(TEditorWindow& window, const std::string& netlistPath)>& EditorSimulation();
+
+// The progress display of the netlist conversion for a window; unset, the
+// conversion shows the wait cursor only.
+std::function<TProgressFactory(TEditorWindow& window)>& EditorProgress();
+
 // The noname file name of the n-th new design: ProgramDir + "noname" + the
 // number (two digits at least) + ".gef".
 std::string NewDesignName(const std::string& programDir, int number);
+
+// Is the file name one that Save must not write to but ask for a name (Save
+// As)? Its base name (after the last "/", without the extension) is
+// "noname", "noname" followed by two characters, or "noname" followed by
+// digits (the names of new designs).
+bool IsNonameDesign(const std::string& fileName);
 
 } // namespace tervan

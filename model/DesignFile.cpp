@@ -662,8 +662,12 @@ bool WriteDesign(const TDesign& design, const TDesignView& view, const TAnalysis
     }
     AtomicFileWriter file(path);
     if (!file.IsOpen()) {
-        ShowIoError(file.Error() == ENOENT ? 3
-                                           : IoErrorFromErrno(file.Error(), IoDirection::Writing));
+        // A missing directory is named as such; any other refusal (no
+        // access, a read-only or full disk) is the disk write error.
+        if (file.Error() == ENOENT || file.Error() == ENOTDIR)
+            ShowIoError(3);
+        else
+            ShowWriteError();
         return false;
     }
     if (!file.Write(bytes) || !file.Commit()) {

@@ -51,7 +51,8 @@ int EncodeDesign(const TDesign& design, const TDesignView& view, const TAnalysis
 
 // Writes the design to a new file that replaces the old one only when every
 // write succeeded. A failure shows its box ("Disk Write Error" for a failed
-// write, the "IO Error" box when the file cannot be created) and gives false,
+// write or a file that may not be created, the "IO Error" box for a directory
+// that does not exist) and gives false,
 // with the old file untouched, so the caller keeps the design modified.
 bool WriteDesign(const TDesign& design, const TDesignView& view, const TAnalysisSettings& analyses,
                  const std::string& path);

@@ -11,8 +11,14 @@ enum TCommandId : std::uint16_t {
     cmPrint = 104,
     cmSettings = 105,
     cmPostprocessorSettings = 106,
+    cmRotate = 110,
+    cmMirror = 111,
     cmDuplicateGraph = 112,
+    cmStatistics = 200,
     cmStartSimulation = 301,
+    cmACAnalysis = 302,
+    cmDCAnalysis = 303,
+    cmTransientAnalysis = 304,
     // The graph menu's Scale items share their numbers with the editor's
     // Simulation items.
     cmScaleLinear = 301,

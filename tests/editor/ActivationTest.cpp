@@ -114,6 +114,7 @@ TEST_F(EditorInFrameTest, ClosingTheLastEditorShowsTheNoChildState) {
     frame->Command(24331);
     Editor(0)->Command(406);
     Editor(0)->SetModified(true);
+    boxes.answers.push_back(MsgResult::No); // close without saving
     frame->ActiveSubWindow()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame->SelectedMenu(), mkNoChild);

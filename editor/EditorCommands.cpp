@@ -1,0 +1,367 @@
+// The menu commands of an editor window: the edit commands on the selection,
+// the dialogs it opens and the results they report, and Start simulation up
+// to the netlist.
+
+#include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
+#include "model/CopyBuffer.h"
+#include "model/Geometry.h"
+#include "model/SchematicObject.h"
+#include "platform/Beep.h"
+#include "resources/CommandIds.h"
+#include "shell/gui/DivuzFrame.h"
+#include "shell/gui/FrameBars.h"
+#include "shell/gui/MenuResources.h"
+#include "shell/gui/TopBar.h"
+#include "simulation/NetlistConverter.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace tervan {
+
+namespace {
+
+constexpr const char* GroupRule =
+    "This means : all objects that are connected must have the same selection status!";
+
+// The united bounds of the selected objects.
+TRect SelectionBounds(const TDesign& design) {
+    TRect r;
+    for (const TSchematicObject* object : design.Objects)
+        if (object->State == osSelected) {
+            TRect box;
+            object->GetBounds(box);
+            AddBounds(r, box);
+        }
+    return r;
+}
+
+} // namespace
+
+TEditorDialogMakers& EditorDialogMakers() {
+    static TEditorDialogMakers makers;
+    return makers;
+}
+
+std::function<void(TEditorWindow&, const std::string&)>& EditorSimulation() {
+    static std::function<void(TEditorWindow&, const std::string&)> run;
+    return run;
+}
+
+void TEditorWindow::Command(std::uint16_t id) {
+    switch (id) {
+    case cmZoomIn:
+        ZoomIn();
+        break;
+    case cmZoomOut:
+        ZoomOut();
+        break;
+    case cmZoomAll:
+        ZoomAll();
+        break;
+    case cmZoom50:
+        SetZoom(50);
+        break;
+    case cmZoom100:
+        SetZoom(100);
+        break;
+    case cmZoom200:
+        SetZoom(200);
+        break;
+    case cmCut:
+        Cut();
+        break;
+    case cmCopy:
+        Copy();
+        break;
+    case cmPaste:
+        Paste();
+        break;
+    case cmDelete:
+        Delete();
+        break;
+    case cmRotate:
+        Rotate();
+        break;
+    case cmMirror:
+        Mirror();
+        break;
+    case cmSave:
+        Save();
+        break;
+    case cmSaveAs:
+        SaveAs();
+        break;
+    case cmStatistics:
+        Statistics();
+        break;
+    case cmStartSimulation:
+        StartSimulation();
+        break;
+    case cmACAnalysis:
+    case cmDCAnalysis:
+    case cmTransientAnalysis:
+        AnalysisCommand(id);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- helpers
+
+TRect TEditorWindow::VisibleArea() const {
+    return SetupMapping().ToLogical(QRect(QPoint(0, 0), viewport()->size()));
+}
+
+void TEditorWindow::DrawWith(const std::function<void(TDrawDevice&, const TRect&)>& draw) {
+    mapping_ = SetupMapping();
+    device_.Begin();
+    draw(device_, VisibleArea());
+    device_.End();
+    viewport()->update(device_.TakeDrawnArea());
+}
+
+void TEditorWindow::ObjectCountChanged() {
+    if (IsActiveChild())
+        if (TTopBar* bar = FrameTopBar())
+            bar->SetObjectCount(static_cast<std::uint16_t>(Design().Objects.size()));
+}
+
+// ---- edit commands
+
+void TEditorWindow::Copy() {
+    TCopyBuffer& buffer = EditorCopyBuffer();
+    buffer.CopySelection(Design());
+    if (buffer.Empty()) {
+        Beep();
+        return;
+    }
+    if (frame_)
+        if (QAction* paste = frame_->Menu(mkEditor).FindItem(cmPaste)) {
+            paste->setText("&Paste\tShift+Ins");
+            paste->setEnabled(true);
+        }
+}
+
+void TEditorWindow::Paste() {
+    if (editState_.Mode == emBusy)
+        return;
+    if (HoldsDesign()) {
+        // The gesture holds objects of the design; the paste follows it.
+        pasteHeld_ = true;
+        return;
+    }
+    TCopyBuffer& buffer = EditorCopyBuffer();
+    if (buffer.Empty())
+        return;
+    const TRect visible = VisibleArea();
+    const TPoint centre{static_cast<std::int16_t>((visible.Left + visible.Right) / 2),
+                        static_cast<std::int16_t>((visible.Top + visible.Bottom) / 2)};
+    int made = 0;
+    DrawWith([&](TDrawDevice& device, const TRect& clip) {
+        Design().DeselectAll(device, clip);
+        made = buffer.PasteBuffer(Design(), device, clip, centre);
+    });
+    if (made > 0)
+        SetModified(true);
+    UpdateEditItems();
+    ShowStatus();
+    ObjectCountChanged();
+}
+
+void TEditorWindow::Delete() {
+    if (editState_.Mode == emBusy || Design().SelectedCount == 0)
+        return;
+    // Erasing draws the deleted objects white, which also cuts through
+    // whatever lay under them: that area is painted again afterwards.
+    const TRect area = SelectionBounds(Design());
+    DrawWith(
+        [&](TDrawDevice& device, const TRect& clip) { Design().DeleteSelection(device, clip); });
+    UpdateEditItems();
+    ShowStatus();
+    SetModified(true);
+    ObjectCountChanged();
+    if (!area.IsEmpty())
+        StartIncrementalPaint(area);
+}
+
+void TEditorWindow::Cut() {
+    if (editState_.Mode == emBusy)
+        return;
+    Copy();
+    Delete();
+}
+
+void TEditorWindow::RefuseIncompleteGroup(const char* line1) {
+    Beep();
+    if (TTopBar* bar = FrameTopBar(); bar && IsActiveChild())
+        bar->SetMessage(std::string(line1), std::string(GroupRule));
+}
+
+void TEditorWindow::Rotate() {
+    if (editState_.Mode != emReady)
+        return;
+    SetMode(emPickObject);
+    if (!Design().IsCompleteGroup()) {
+        RefuseIncompleteGroup("You can only rotate when a complete group of objects are selected.");
+    } else {
+        SetMode(emRotating);
+        SetModified(true);
+        ShowStatus();
+        TRect area = SelectionBounds(Design());
+        DrawWith([&](TDrawDevice& device, const TRect& clip) {
+            Design().RotateSelection(device, clip);
+        });
+        AddBounds(area, SelectionBounds(Design()));
+        if (!area.IsEmpty())
+            StartIncrementalPaint(area);
+    }
+    SetMode(emReady);
+}
+
+void TEditorWindow::Mirror() {
+    if (editState_.Mode != emReady)
+        return;
+    if (!Design().IsCompleteGroup()) {
+        RefuseIncompleteGroup("You can only mirror when a complete group of objects are selected.");
+        return;
+    }
+    SetModified(true);
+    SetMode(emMirroring);
+    TRect bounds;
+    DrawWith([&](TDrawDevice& device, const TRect& clip) {
+        Design().MirrorSelection(device, clip, bounds);
+    });
+    SetMode(emReady);
+    if (!bounds.IsEmpty())
+        StartIncrementalPaint(bounds);
+}
+
+// ---- dialogs
+
+void TEditorWindow::Statistics() {
+    if (editState_.Mode == emBusy)
+        return;
+    dialogs_.Open(dbStatistics, [this]() -> QDialog* {
+        return EditorDialogMakers().Statistics ? EditorDialogMakers().Statistics(*this) : nullptr;
+    });
+}
+
+void TEditorWindow::AnalysisCommand(std::uint16_t id) {
+    if (editState_.Mode == emBusy)
+        return;
+    const TEditorDialogMakers& makers = EditorDialogMakers();
+    const auto& [bit, make] = id == cmACAnalysis   ? std::pair{dbAC, makers.AC}
+                              : id == cmDCAnalysis ? std::pair{dbDC, makers.DC}
+                                                   : std::pair{dbTransient, makers.Transient};
+    dialogs_.Open(bit, [this, &make]() -> QDialog* { return make ? make(*this) : nullptr; });
+}
+
+bool TEditorWindow::HoldsDesign() const {
+    return editState_.Mode == emBusy || editState_.Mode == emWireDrawing;
+}
+
+void TEditorWindow::DlgClosed(std::uint16_t code, const std::any& result) {
+    if (editState_.Mode == emDestroying)
+        return;
+    if (HoldsDesign()) {
+        heldResults_.push_back({code, result});
+        return;
+    }
+    ApplyDialogResult(code, result);
+}
+
+void TEditorWindow::ApplyDialogResult(std::uint16_t code, const std::any& result) {
+    switch (code) {
+    case dbSaveAs:
+        SaveAsClosed(result);
+        break;
+    case dbStatistics:
+        UpdateCaption(); // the title may have changed
+        break;
+    case dbAC:
+    case dbDC:
+    case dbTransient:
+        if (result.has_value()) {
+            SetModified(true);
+            if (const auto* ac = std::any_cast<TACAnalysis>(&result))
+                document_.Apply(*ac);
+            else if (const auto* dc = std::any_cast<TDCAnalysis>(&result))
+                document_.Apply(*dc);
+            else if (const auto* tran = std::any_cast<TTranAnalysis>(&result))
+                document_.Apply(*tran);
+            UpdateAnalysisChecks();
+        }
+        break;
+    case dbProperties:
+        if (result.has_value()) {
+            SetModified(true);
+            const auto* object = std::any_cast<TSchematicObject*>(&result);
+            if (object && ContainsObject(Design(), *object) && (*object)->State == osSelected)
+                ShowStatus();
+        }
+        break;
+    case dbSubcircuitType:
+        if (const auto* changed = std::any_cast<std::string>(&result); changed && !changed->empty())
+            SetModified(true);
+        break;
+    default:
+        break;
+    }
+    dialogs_.Clear(code);
+}
+
+void TEditorWindow::ScheduleHeldResults() {
+    if (heldScheduled_ || (heldResults_.empty() && !pasteHeld_))
+        return;
+    heldScheduled_ = true;
+    // After the handler that ended the hold has returned.
+    QTimer::singleShot(0, this, [this] { ApplyHeldResults(); });
+}
+
+void TEditorWindow::ApplyHeldResults() {
+    heldScheduled_ = false;
+    if (HoldsDesign() || editState_.Mode == emDestroying)
+        return;
+    auto held = std::move(heldResults_);
+    heldResults_.clear();
+    for (const THeldResult& r : held)
+        ApplyDialogResult(r.Code, r.Result);
+    if (pasteHeld_) {
+        pasteHeld_ = false;
+        Paste();
+    }
+}
+
+// ---- simulation
+
+bool TEditorWindow::StartSimulation() {
+    if (!CheckAnalysisSelected(Analyses()))
+        return false;
+    if (editState_.Mode == emBusy)
+        return false;
+    if (editState_.Mode != emReady) {
+        // A gesture holds half-made objects; the netlist waits for its end.
+        Beep();
+        return false;
+    }
+    SetMode(emBusy);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<std::string> netlist =
+        WriteNetlist(Design(), Analyses(), NetlistPathFor(Design().FileName),
+                     EditorProgress() ? EditorProgress()(*this) : TProgressFactory());
+    QApplication::restoreOverrideCursor();
+    if (netlist && EditorSimulation())
+        EditorSimulation()(*this, *netlist);
+    SetMode(emReady);
+    return netlist.has_value();
+}
+
+std::function<TProgressFactory(TEditorWindow&)>& EditorProgress() {
+    static std::function<TProgressFactory(TEditorWindow&)> progress;
+    return progress;
+}
+
+} // namespace tervan
