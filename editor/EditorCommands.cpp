@@ -4,6 +4,9 @@
 
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
+#include "editor/PrintCommand.h"
+#include "editor/PropertiesResult.h"
+#include "editor/StatisticsDialog.h"
 #include "model/CopyBuffer.h"
 #include "model/Geometry.h"
 #include "model/SchematicObject.h"
@@ -14,6 +17,9 @@
 #include "shell/gui/MenuResources.h"
 #include "shell/gui/TopBar.h"
 #include "simulation/NetlistConverter.h"
+#include "simulation/gui/ACAnalysisDialog.h"
+#include "simulation/gui/DCAnalysisDialog.h"
+#include "simulation/gui/TranAnalysisDialog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -38,11 +44,6 @@ TRect SelectionBounds(const TDesign& design) {
 }
 
 } // namespace
-
-TEditorDialogMakers& EditorDialogMakers() {
-    static TEditorDialogMakers makers;
-    return makers;
-}
 
 std::function<void(TEditorWindow&, const std::string&)>& EditorSimulation() {
     static std::function<void(TEditorWindow&, const std::string&)> run;
@@ -95,6 +96,9 @@ void TEditorWindow::Command(std::uint16_t id) {
         break;
     case cmStatistics:
         Statistics();
+        break;
+    case cmPrint:
+        Print();
         break;
     case cmStartSimulation:
         StartSimulation();
@@ -244,19 +248,32 @@ void TEditorWindow::Mirror() {
 void TEditorWindow::Statistics() {
     if (editState_.Mode == emBusy)
         return;
-    dialogs_.Open(dbStatistics, [this]() -> QDialog* {
-        return EditorDialogMakers().Statistics ? EditorDialogMakers().Statistics(*this) : nullptr;
-    });
+    dialogs_.Open(dbStatistics, [this] { return new TStatisticsDialog(this, this, Design()); });
 }
 
 void TEditorWindow::AnalysisCommand(std::uint16_t id) {
     if (editState_.Mode == emBusy)
         return;
-    const TEditorDialogMakers& makers = EditorDialogMakers();
-    const auto& [bit, make] = id == cmACAnalysis   ? std::pair{dbAC, makers.AC}
-                              : id == cmDCAnalysis ? std::pair{dbDC, makers.DC}
-                                                   : std::pair{dbTransient, makers.Transient};
-    dialogs_.Open(bit, [this, &make]() -> QDialog* { return make ? make(*this) : nullptr; });
+    // Each dialog works on a copy of the window's record.
+    switch (id) {
+    case cmACAnalysis:
+        dialogs_.Open(dbAC, [this] { return new TACAnalysisDialog(this, this, Analyses().AC); });
+        break;
+    case cmDCAnalysis:
+        dialogs_.Open(
+            dbDC, [this] { return new TDCAnalysisDialog(this, this, Design(), Analyses().DC); });
+        break;
+    default:
+        dialogs_.Open(dbTransient,
+                      [this] { return new TTranAnalysisDialog(this, this, Analyses().Tran); });
+        break;
+    }
+}
+
+void TEditorWindow::Print() {
+    if (editState_.Mode == emBusy || !TPrintCommand::CheckSomethingToPrint(Design()))
+        return;
+    dialogs_.Open(dbPrintSettings, [this] { return TPrintCommand::MakeDialog(*this); });
 }
 
 bool TEditorWindow::HoldsDesign() const {
@@ -278,8 +295,22 @@ void TEditorWindow::ApplyDialogResult(std::uint16_t code, const std::any& result
     case dbSaveAs:
         SaveAsClosed(result);
         break;
+    case dbPrintSettings:
+        if (const auto* settings = std::any_cast<TPrintSettings>(&result))
+            TPrintCommand::Print(*this, *settings);
+        break;
     case dbStatistics:
-        UpdateCaption(); // the title may have changed
+        if (const auto* title = std::any_cast<std::string>(&result)) {
+            std::optional<std::string> newTitle;
+            if (!title->empty())
+                newTitle = *title;
+            // The title is kept in the file: a new one is a change to save.
+            if (newTitle != Design().Title) {
+                Design().Title = newTitle;
+                SetModified(true);
+            }
+        }
+        UpdateCaption();
         break;
     case dbAC:
     case dbDC:
@@ -296,12 +327,12 @@ void TEditorWindow::ApplyDialogResult(std::uint16_t code, const std::any& result
         }
         break;
     case dbProperties:
-        if (result.has_value()) {
-            SetModified(true);
-            const auto* object = std::any_cast<TSchematicObject*>(&result);
-            if (object && ContainsObject(Design(), *object) && (*object)->State == osSelected)
-                ShowStatus();
-        }
+        if (const auto* properties = std::any_cast<TPropertiesResult>(&result))
+            if (StoreProperties(Design(), *properties)) {
+                SetModified(true);
+                if (properties->Object->State == osSelected)
+                    ShowStatus(); // the description may have changed
+            }
         break;
     case dbSubcircuitType:
         if (const auto* changed = std::any_cast<std::string>(&result); changed && !changed->empty())

@@ -15,6 +15,7 @@
 #include "shell/gui/LogoClient.h"
 #include "shell/gui/MenuResources.h"
 #include "shell/gui/MessageBus.h"
+#include "shell/gui/ModelessDialog.h"
 #include "shell/gui/TopBar.h"
 
 #include <QCloseEvent>
@@ -97,6 +98,11 @@ void TEditorWindow::InitialiseView() {
         bar->setTracking(true);
     }
     Design().NameCounters.assign(ComponentLibrary.Count(), 1);
+    // A properties dialog on an object that goes (deleted, cut) ends with it.
+    Design().AddDestroyListener([](TSchematicObject& object) {
+        if (object.Flags & ofDialogOpen)
+            TMessageBus::Instance().BroadcastCloseDivuzDlg(&object);
+    });
     document_.View.Zoom = 100;
     // The scroller before the first size event.
     horizontalScrollBar()->setRange(0, WorldSize);
@@ -122,9 +128,7 @@ void TEditorWindow::InitialiseView() {
 TEditorWindow::~TEditorWindow() {
     editState_.Mode = emDestroying;
     // The window's dialogs end before the design they show, without a result.
-    for (TSchematicObject* object : Design().Objects)
-        if (object->Flags & ofDialogOpen)
-            TMessageBus::Instance().BroadcastCloseDivuzDlg(object);
+    EndDialogsOf(this);
     dialogs_.EndAll();
     if (paintFlags_ & pfTimer) {
         paintTimer_.stop();

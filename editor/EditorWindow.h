@@ -159,6 +159,7 @@ public:
     void Rotate();
     void Mirror();
     void Statistics();
+    void Print();
     // AC (302), DC (303) and transient (304) analysis.
     void AnalysisCommand(std::uint16_t id);
     // Start simulation up to the netlist; the simulator runs through
@@ -242,18 +243,6 @@ private:
     // Last, so the design goes first when the window is destroyed.
     TDesignDocument document_;
 };
-
-// The editor's dialogs, made by the libraries that hold them; a command
-// whose maker is unset opens nothing. Each maker gets the window, whose
-// records it copies, and returns the dialog (owned by the window, reporting
-// to it with DlgClosed and its bit) or none when it could not be made.
-struct TEditorDialogMakers {
-    std::function<QDialog*(TEditorWindow&)> Statistics;
-    std::function<QDialog*(TEditorWindow&)> AC;
-    std::function<QDialog*(TEditorWindow&)> DC;
-    std::function<QDialog*(TEditorWindow&)> Transient;
-};
-TEditorDialogMakers& EditorDialogMakers();
 
 // Runs the simulator once Start simulation has written the netlist: the
 // window and the netlist's path. Unset, Start simulation stops after the

@@ -3,9 +3,6 @@
 #include <QObject>
 
 #include <cstdint>
-#include <functional>
-
-class QWidget;
 
 namespace tervan {
 
@@ -32,14 +29,6 @@ signals:
 private:
     TMessageBus() = default;
 };
-
-// For a modeless dialog: brings it to the front when "TervanDlgFocus" names
-// its bit and its owner window (the window that broadcasts passes itself).
-void FollowDlgFocus(QWidget& dialog, std::uint16_t bit, const QWidget* ownerWindow);
-
-// For a properties dialog: calls end when "CloseDivuzDlg" names the object it
-// shows. end must close the dialog without a result.
-void FollowCloseDivuzDlg(QObject& dialog, const void* object, std::function<void()> end);
 
 // The registered message names, in the order the program registers them.
 inline constexpr const char* kRegisteredMessages[] = {

@@ -6,6 +6,7 @@
 #include "model/Ground.h"
 #include "resources/CommandIds.h"
 #include "shell/gui/MessageBus.h"
+#include "shell/gui/ModelessDialog.h"
 #include "simulation/NetlistConverter.h"
 
 #include <QApplication>
@@ -28,10 +29,8 @@ protected:
         EditorTest::SetUp();
         Settings.InputExt = "inp";
         EditorCopyBuffer().Clear();
-        savedMakers_ = EditorDialogMakers();
     }
     void TearDown() override {
-        EditorDialogMakers() = savedMakers_;
         EditorSimulation() = nullptr;
         EditorCopyBuffer().Clear();
         EditorTest::TearDown();
@@ -79,10 +78,16 @@ protected:
         return nets;
     }
 
-    CountingBeepSink beeps;
+    // The window's modeless dialogs that have not ended.
+    static std::vector<TModelessDialog*> OpenDialogsOf(TEditorWindow& w) {
+        std::vector<TModelessDialog*> open;
+        for (TModelessDialog* d : w.findChildren<TModelessDialog*>())
+            if (!d->Finished())
+                open.push_back(d);
+        return open;
+    }
 
-private:
-    TEditorDialogMakers savedMakers_;
+    CountingBeepSink beeps;
 };
 
 TEST_F(EditorCommandsTest, CopyAndPasteTwiceGiveTwoIndependentCopies) {
@@ -194,25 +199,7 @@ TEST_F(EditorCommandsTest, RotateAndMirrorRefuseAnIncompleteGroup) {
     EXPECT_EQ(CheckDesign(d), std::vector<std::string>{});
 }
 
-// The dialogs of a window, counted: each maker makes a plain dialog that
-// follows "TervanDlgFocus".
-struct CountingMakers {
-    int made = 0;
-    QPointer<QDialog> last;
-    std::function<QDialog*(TEditorWindow&)> Maker(std::uint16_t bit) {
-        return [this, bit](TEditorWindow& window) -> QDialog* {
-            ++made;
-            auto* dialog = new QDialog(&window);
-            FollowDlgFocus(*dialog, bit, &window);
-            last = dialog;
-            return dialog;
-        };
-    }
-};
-
 TEST_F(EditorCommandsTest, ASecondCommandBringsTheOpenDialogForward) {
-    CountingMakers makers;
-    EditorDialogMakers().AC = makers.Maker(dbAC);
     TEditorWindow& w = Window();
     std::vector<std::pair<std::uint16_t, const void*>> focus;
     QObject::connect(&TMessageBus::Instance(), &TMessageBus::DlgFocus, &w,
@@ -220,23 +207,44 @@ TEST_F(EditorCommandsTest, ASecondCommandBringsTheOpenDialogForward) {
 
     w.Command(cmACAnalysis);
     EXPECT_EQ(w.OpenDialogs(), dbAC);
-    makers.last->hide();
+    ASSERT_EQ(OpenDialogsOf(w).size(), 1u);
+    TModelessDialog* ac = OpenDialogsOf(w)[0];
+    EXPECT_EQ(ac->Code(), dbAC);
+    ac->hide();
     w.Command(cmACAnalysis);
-    EXPECT_EQ(makers.made, 1);
+    EXPECT_EQ(OpenDialogsOf(w).size(), 1u);
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0], (std::pair<std::uint16_t, const void*>{dbAC, &w}));
-    EXPECT_TRUE(makers.last->isVisible()) << "the dialog came forward";
+    EXPECT_TRUE(ac->isVisible()) << "the dialog came forward";
 
     // Another window's request leaves this dialog alone.
-    makers.last->hide();
+    ac->hide();
     TEditorWindow other(nullptr, 2);
     TMessageBus::Instance().BroadcastDlgFocus(dbAC, &other);
-    EXPECT_FALSE(makers.last->isVisible());
+    EXPECT_FALSE(ac->isVisible());
 
-    // A dialog that cannot be made leaves its bit clear.
-    EditorDialogMakers().DC = [](TEditorWindow&) -> QDialog* { return nullptr; };
+    // Its end clears the bit, so the next command opens a new one.
+    ac->Cancel();
+    EXPECT_EQ(w.OpenDialogs(), 0);
+    w.Command(cmTransientAnalysis);
     w.Command(cmDCAnalysis);
-    EXPECT_EQ(w.OpenDialogs(), dbAC);
+    w.Command(cmStatistics);
+    EXPECT_EQ(w.OpenDialogs(), dbTransient | dbDC | dbStatistics);
+    EXPECT_EQ(OpenDialogsOf(w).size(), 3u);
+}
+
+TEST_F(EditorCommandsTest, StatisticsGivesANewTitle) {
+    TEditorWindow& w = Window();
+    w.Command(cmStatistics);
+    w.DlgClosed(dbStatistics, std::string("FILTER"));
+    EXPECT_EQ(w.Design().Title, "FILTER");
+    EXPECT_EQ(w.windowTitle().toStdString(), w.Design().FileName + " - FILTER");
+    EXPECT_TRUE(w.Modified());
+    w.SetModified(false);
+    w.DlgClosed(dbStatistics, std::string("FILTER"));
+    EXPECT_FALSE(w.Modified()) << "the same title is no change";
+    w.DlgClosed(dbStatistics, std::string());
+    EXPECT_EQ(w.Design().Title, std::nullopt);
 }
 
 TEST_F(EditorCommandsTest, AnalysisResultsKeepOneAnalysisEnabled) {
@@ -292,22 +300,17 @@ TEST_F(EditorCommandsTest, ResultsAndPastesWaitWhileTheDesignIsHeld) {
 
 TEST_F(EditorCommandsTest, BusyModeBlocksTheCommands) {
     Build();
-    CountingMakers makers;
-    EditorDialogMakers().AC = makers.Maker(dbAC);
-    EditorDialogMakers().DC = makers.Maker(dbDC);
-    EditorDialogMakers().Transient = makers.Maker(dbTransient);
-    EditorDialogMakers().Statistics = makers.Maker(dbStatistics);
     TEditorWindow& w = Window();
     w.Command(cmCopy);
     w.SetModified(true);
     w.SetMode(emBusy);
     for (std::uint16_t id : {cmPaste, cmDelete, cmCut, cmACAnalysis, cmDCAnalysis,
-                             cmTransientAnalysis, cmStatistics, cmStartSimulation})
+                             cmTransientAnalysis, cmStatistics, cmPrint, cmStartSimulation})
         w.Command(id);
     EXPECT_EQ(w.Design().Objects.size(), 3u);
     EXPECT_EQ(w.Design().SelectedCount, 3);
-    EXPECT_EQ(makers.made, 0);
     EXPECT_EQ(w.OpenDialogs(), 0);
+    EXPECT_TRUE(OpenDialogsOf(w).empty());
     EXPECT_FALSE(w.CanClose());
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_FALSE(std::filesystem::exists(NetlistPathFor(w.Design().FileName)));
@@ -370,21 +373,28 @@ TEST_F(EditorCommandsTest, AFailedConversionRunsNoSimulator) {
     EXPECT_EQ(w.EditState().Mode, emWireDrawing);
 }
 
-TEST_F(EditorCommandsTest, ADestroyedWindowEndsItsDialogsWithoutAResult) {
-    CountingMakers makers;
-    EditorDialogMakers().Statistics = makers.Maker(dbStatistics);
+TEST_F(EditorCommandsTest, DialogsEndWithTheirObjectOrWindowWithoutAResult) {
     auto w = std::make_unique<TEditorWindow>(nullptr, 3);
     TComponent* r = TComponent::Place(w->Design(), kResistor, {0, 0}, 1);
+    TComponent* other = TComponent::Place(w->Design(), kResistor, {100, 0}, 2);
+    for (TComponent* c : {r, other})
+        c->State = osNormal;
     r->Flags |= ofDialogOpen;
+    other->Flags |= ofDialogOpen;
     std::vector<const void*> closing;
     QObject listener;
     QObject::connect(&TMessageBus::Instance(), &TMessageBus::CloseDivuzDlg, &listener,
                      [&](const void* object) { closing.push_back(object); });
-    w->Command(cmStatistics);
-    ASSERT_TRUE(makers.last);
-    w.reset();
-    EXPECT_FALSE(makers.last) << "the statistics dialog ended with its window";
+    r->State = osSelected;
+    w->Design().SelectedCount = 1;
+    w->Delete();
     EXPECT_EQ(closing, std::vector<const void*>{r});
+
+    w->Command(cmStatistics);
+    QPointer<TModelessDialog> statistics = OpenDialogsOf(*w).at(0);
+    w.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(statistics) << "the statistics dialog ended with its window";
 }
 
 } // namespace
