@@ -4,6 +4,7 @@
 
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
+#include "editor/MouseModes.h"
 #include "editor/PrintCommand.h"
 #include "editor/PropertiesResult.h"
 #include "editor/StatisticsDialog.h"
@@ -27,9 +28,6 @@
 namespace tervan {
 
 namespace {
-
-constexpr const char* GroupRule =
-    "This means : all objects that are connected must have the same selection status!";
 
 // The united bounds of the selected objects.
 TRect SelectionBounds(const TDesign& design) {
@@ -113,26 +111,6 @@ void TEditorWindow::Command(std::uint16_t id) {
     }
 }
 
-// ---- helpers
-
-TRect TEditorWindow::VisibleArea() const {
-    return SetupMapping().ToLogical(QRect(QPoint(0, 0), viewport()->size()));
-}
-
-void TEditorWindow::DrawWith(const std::function<void(TDrawDevice&, const TRect&)>& draw) {
-    mapping_ = SetupMapping();
-    device_.Begin();
-    draw(device_, VisibleArea());
-    device_.End();
-    viewport()->update(device_.TakeDrawnArea());
-}
-
-void TEditorWindow::ObjectCountChanged() {
-    if (IsActiveChild())
-        if (TTopBar* bar = FrameTopBar())
-            bar->SetObjectCount(static_cast<std::uint16_t>(Design().Objects.size()));
-}
-
 // ---- edit commands
 
 void TEditorWindow::Copy() {
@@ -152,27 +130,26 @@ void TEditorWindow::Copy() {
 void TEditorWindow::Paste() {
     if (editState_.Mode == emBusy)
         return;
-    if (HoldsDesign()) {
+    if (editState_.GestureRunning()) {
         // The gesture holds objects of the design; the paste follows it.
-        pasteHeld_ = true;
+        editState_.RunWhenFree([this] { Paste(); });
         return;
     }
     TCopyBuffer& buffer = EditorCopyBuffer();
     if (buffer.Empty())
         return;
-    const TRect visible = VisibleArea();
+    const TRect visible = ClientClip();
     const TPoint centre{static_cast<std::int16_t>((visible.Left + visible.Right) / 2),
                         static_cast<std::int16_t>((visible.Top + visible.Bottom) / 2)};
-    int made = 0;
-    DrawWith([&](TDrawDevice& device, const TRect& clip) {
-        Design().DeselectAll(device, clip);
-        made = buffer.PasteBuffer(Design(), device, clip, centre);
-    });
+    TDrawDevice& device = BeginDrawing();
+    Design().DeselectAll(device, visible);
+    const int made = buffer.PasteBuffer(Design(), device, visible, centre);
+    EndDrawing();
     if (made > 0)
         SetModified(true);
     UpdateEditItems();
     ShowStatus();
-    ObjectCountChanged();
+    ShowObjectCount();
 }
 
 void TEditorWindow::Delete() {
@@ -180,13 +157,14 @@ void TEditorWindow::Delete() {
         return;
     // Erasing draws the deleted objects white, which also cuts through
     // whatever lay under them: that area is painted again afterwards.
-    const TRect area = SelectionBounds(Design());
-    DrawWith(
-        [&](TDrawDevice& device, const TRect& clip) { Design().DeleteSelection(device, clip); });
+    TRect area = SelectionBounds(Design());
+    Design().DeleteSelection(BeginDrawing(), ClientClip());
+    EndDrawing();
+    AddArea(area, Design().TakeChangedArea());
     UpdateEditItems();
     ShowStatus();
     SetModified(true);
-    ObjectCountChanged();
+    ShowObjectCount();
     if (!area.IsEmpty())
         StartIncrementalPaint(area);
 }
@@ -198,49 +176,16 @@ void TEditorWindow::Cut() {
     Delete();
 }
 
-void TEditorWindow::RefuseIncompleteGroup(const char* line1) {
-    Beep();
-    if (TTopBar* bar = FrameTopBar(); bar && IsActiveChild())
-        bar->SetMessage(std::string(line1), std::string(GroupRule));
-}
-
 void TEditorWindow::Rotate() {
     if (editState_.Mode != emReady)
         return;
-    SetMode(emPickObject);
-    if (!Design().IsCompleteGroup()) {
-        RefuseIncompleteGroup("You can only rotate when a complete group of objects are selected.");
-    } else {
-        SetMode(emRotating);
-        SetModified(true);
-        ShowStatus();
-        TRect area = SelectionBounds(Design());
-        DrawWith([&](TDrawDevice& device, const TRect& clip) {
-            Design().RotateSelection(device, clip);
-        });
-        AddBounds(area, SelectionBounds(Design()));
-        if (!area.IsEmpty())
-            StartIncrementalPaint(area);
-    }
-    SetMode(emReady);
+    editState_.Mode = emPickObject;
+    mouse_->Rotate();
+    editState_.Mode = emReady;
 }
 
 void TEditorWindow::Mirror() {
-    if (editState_.Mode != emReady)
-        return;
-    if (!Design().IsCompleteGroup()) {
-        RefuseIncompleteGroup("You can only mirror when a complete group of objects are selected.");
-        return;
-    }
-    SetModified(true);
-    SetMode(emMirroring);
-    TRect bounds;
-    DrawWith([&](TDrawDevice& device, const TRect& clip) {
-        Design().MirrorSelection(device, clip, bounds);
-    });
-    SetMode(emReady);
-    if (!bounds.IsEmpty())
-        StartIncrementalPaint(bounds);
+    mouse_->Mirror(); // only in emReady
 }
 
 // ---- dialogs
@@ -276,18 +221,15 @@ void TEditorWindow::Print() {
     dialogs_.Open(dbPrintSettings, [this] { return TPrintCommand::MakeDialog(*this); });
 }
 
-bool TEditorWindow::HoldsDesign() const {
-    return editState_.Mode == emBusy || editState_.Mode == emWireDrawing;
-}
-
 void TEditorWindow::DlgClosed(std::uint16_t code, const std::any& result) {
     if (editState_.Mode == emDestroying)
         return;
-    if (HoldsDesign()) {
+    // A conversion reads the design: results wait until it is done. A wire
+    // gesture holds objects of the design: results wait for its end.
+    if (editState_.Mode == emBusy)
         heldResults_.push_back({code, result});
-        return;
-    }
-    ApplyDialogResult(code, result);
+    else
+        editState_.RunWhenFree([this, code, result] { ApplyDialogResult(code, result); });
 }
 
 void TEditorWindow::ApplyDialogResult(std::uint16_t code, const std::any& result) {
@@ -345,25 +287,21 @@ void TEditorWindow::ApplyDialogResult(std::uint16_t code, const std::any& result
 }
 
 void TEditorWindow::ScheduleHeldResults() {
-    if (heldScheduled_ || (heldResults_.empty() && !pasteHeld_))
+    if (heldScheduled_ || heldResults_.empty())
         return;
     heldScheduled_ = true;
-    // After the handler that ended the hold has returned.
+    // After the handler that ended the conversion has returned.
     QTimer::singleShot(0, this, [this] { ApplyHeldResults(); });
 }
 
 void TEditorWindow::ApplyHeldResults() {
     heldScheduled_ = false;
-    if (HoldsDesign() || editState_.Mode == emDestroying)
+    if (editState_.Mode == emBusy || editState_.Mode == emDestroying)
         return;
     auto held = std::move(heldResults_);
     heldResults_.clear();
-    for (const THeldResult& r : held)
-        ApplyDialogResult(r.Code, r.Result);
-    if (pasteHeld_) {
-        pasteHeld_ = false;
-        Paste();
-    }
+    for (THeldResult& r : held)
+        editState_.RunWhenFree([this, r = std::move(r)] { ApplyDialogResult(r.Code, r.Result); });
 }
 
 // ---- simulation

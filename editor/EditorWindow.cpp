@@ -473,7 +473,7 @@ void TEditorWindow::SetMode(TEditMode mode) {
         heldBack_ = QRect();
         Invalidate(held, false);
     }
-    if (!HoldsDesign())
+    if (leavesBusy)
         ScheduleHeldResults();
 }
 

@@ -178,11 +178,8 @@ public:
 
     // ---- dialog results (EditorCommands.cpp)
     // TDialogOwner: the result is applied at once, or held while the design
-    // cannot take it (busy, a wire gesture) and applied when it is free.
+    // cannot take it (a conversion, a wire gesture) and applied after.
     void DlgClosed(std::uint16_t code, const std::any& result) override;
-    // True while a conversion or a wire gesture holds the design: dialog
-    // results and pastes wait until it ends.
-    bool HoldsDesign() const;
 
     // TViewHooks
     TDrawDevice& Device() override;
@@ -209,14 +206,8 @@ private:
     void SchedulePaint();
     void ApplyDialogResult(std::uint16_t code, const std::any& result);
     void SaveAsClosed(const std::any& result);
-    // Draws into the backing image with the visible area as the clip and
-    // shows what was drawn.
-    void DrawWith(const std::function<void(TDrawDevice&, const TRect&)>& draw);
-    void RefuseIncompleteGroup(const char* line1);
     void ApplyHeldResults();
     void ScheduleHeldResults();
-    void ObjectCountChanged();
-    TRect VisibleArea() const;
 
     QPointer<TDivuzFrame> frame_;
     int loadStatus_ = 0;
@@ -228,7 +219,6 @@ private:
     std::uint16_t paintIndex_ = 0;
     TDialogProtocol dialogs_{*this};
     std::vector<THeldResult> heldResults_;
-    bool pasteHeld_ = false;
     bool heldScheduled_ = false;
     QBasicTimer paintTimer_;
     QTimer autoScrollTimer_;

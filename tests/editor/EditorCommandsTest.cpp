@@ -286,7 +286,10 @@ TEST_F(EditorCommandsTest, ResultsAndPastesWaitWhileTheDesignIsHeld) {
         EXPECT_EQ(w.Design().Objects.size(), objects);
         EXPECT_EQ(w.OpenDialogs(), dbTransient);
 
+        // The conversion ends through SetMode, the gesture with its RunHeld.
         w.SetMode(emReady);
+        if (holder == emWireDrawing)
+            w.EditState().RunHeld();
         QApplication::processEvents();
         EXPECT_TRUE(w.Analyses().Tran.Enabled);
         EXPECT_EQ(w.OpenDialogs(), 0);
