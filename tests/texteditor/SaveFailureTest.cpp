@@ -44,7 +44,11 @@ struct Saver {
 
 std::vector<Saver> Savers(const TDesignDocument& doc) {
     return {
-        {"design", "d.gef", [&doc](const std::string& path) { return doc.Write(path); }, true},
+        // A design that may not be written at all shows the disk write box too.
+        {"design", "d.gef", [&doc](const std::string& path) { return doc.Write(path); }, true,
+         "Disk Write Error", "Disk Write Error",
+         "Unable to write to file. Disk might be full or write protected. Fix the problem and "
+         "retry."},
         {"text", "t.inp",
          [](const std::string& path) {
              return WriteTextFile(path, std::string(5000, 'x') + "\nend\n", TLineEnd::CrLf);
