@@ -176,9 +176,10 @@ void TPrintSettingsDialog::Finish(bool withResult) {
     if (finished_)
         return;
     finished_ = true;
+    // Gone from the screen before the owner prints and reports.
+    hide();
     if (owner_)
         owner_->DlgClosed(Code, withResult ? std::any(settings_) : std::any());
-    hide();
     deleteLater();
 }
 

@@ -1,6 +1,8 @@
 #include "EditorFixture.h"
 
 #include "editor/PrintCommand.h"
+#include "editor/PrintSettingsDialog.h"
+#include "resources/CommandIds.h"
 #include "shell/gui/ControlId.h"
 #include "shell/gui/FileDialog.h"
 
@@ -8,6 +10,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 namespace tervan::test {
 namespace {
@@ -84,6 +89,50 @@ TEST_F(PrintCommandTest, AnEmptySelectionIsRefusedBeforeAnyFileIsAskedFor) {
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Nothing to print !");
     EXPECT_TRUE(FileDialogs().empty());
+}
+
+std::vector<TPrintSettingsDialog*> PrintDialogs() {
+    std::vector<TPrintSettingsDialog*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<TPrintSettingsDialog*>(w); d && d->isVisible())
+            found.push_back(d);
+    return found;
+}
+
+// The whole command: 104 opens one settings dialog (bit 2), a second 104
+// brings it forward, and its OK prints the design and clears the bit.
+TEST_F(PrintCommandTest, PrintOpensTheSettingsDialogWhoseOkPrints) {
+    const std::string pdf = dir.File("chosen.pdf");
+    printer().setOutputFileName(QString::fromStdString(pdf));
+    TEditorWindow& w = Window();
+    w.Command(cmPrint);
+    auto dialogs = PrintDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(w.OpenDialogs() & 2, 2);
+    EXPECT_TRUE(FindControl<QRadioButton>(dialogs[0], 101)->isChecked());
+    EXPECT_TRUE(FindControl<QRadioButton>(dialogs[0], 103)->isChecked());
+    dialogs[0]->hide();
+    w.Command(cmPrint);
+    ASSERT_EQ(PrintDialogs().size(), 1u);
+    EXPECT_EQ(PrintDialogs()[0], dialogs[0]);
+
+    FindControl<QLineEdit>(dialogs[0], TPrintSettingsDialog::idScaleField)->setText("100");
+    FindControl<QRadioButton>(dialogs[0], 104)->setChecked(true);
+    QTest::mouseClick(FindControl<QPushButton>(dialogs[0], 1), Qt::LeftButton);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(w.OpenDialogs() & 2, 0);
+    EXPECT_TRUE(IsPdf(pdf));
+}
+
+TEST_F(PrintCommandTest, PrintOnAnEmptyDesignOpensNoDialog) {
+    TEditorWindow& w = Window();
+    while (!w.Design().Objects.empty())
+        w.Design().DestroyObject(w.Design().Objects[0]);
+    w.Command(cmPrint);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Nothing to print !");
+    EXPECT_TRUE(PrintDialogs().empty());
+    EXPECT_EQ(w.OpenDialogs() & 2, 0);
 }
 
 } // namespace
