@@ -8,6 +8,7 @@
 #include "shell/gui/FrameBars.h"
 #include "shell/gui/HintBar.h"
 #include "shell/gui/TopBar.h"
+#include "simulation/gui/SimulationRuns.h"
 
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -102,15 +103,15 @@ bool TEditorWindow::CanClose() {
     if (editState_.Mode == emBusy)
         return false;
     if (!modified_)
-        return true;
+        return MayCloseRunsOf(this);
     switch (ShowMessage(
         "Tervan", "File has changed : \r" + Design().FileName + "\rSave file before closing ?",
         MsgIcon::Question, MsgButtons::YesNoCancel)) {
     case MsgResult::No:
-        return true;
+        return MayCloseRunsOf(this);
     case MsgResult::Yes:
         if (Save())
-            return true;
+            return MayCloseRunsOf(this);
         if (dialogs_.IsOpen(dbSaveAs)) {
             dialogs_.Set(dbCloseAfterSave);
             return false;
