@@ -3,13 +3,11 @@
 #include "platform/MessageService.h"
 #include "resources/Pictures.h"
 #include "shell/gui/ControlId.h"
-#include "shell/gui/DialogOwner.h"
 #include "shell/gui/DialogUnits.h"
-#include "shell/gui/MessageBus.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,9 +45,8 @@ QPushButton* PictureButton(QWidget* parent, int bitmap, qreal ratio) {
 TPrintSettingsDialog::TPrintSettingsDialog(QWidget* ownerWindow, TDialogOwner* owner,
                                            TPrintSettings settings,
                                            std::function<void()> printerSetup)
-    : THintDialog(ownerWindow, "PRINTERSETTINGS", 45), owner_(owner), settings_(settings),
+    : TModelessDialog(ownerWindow, owner, Code, "PRINTERSETTINGS", 45), settings_(settings),
       printerSetup_(std::move(printerSetup)) {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Printer");
     const TDialogUnits du(fontMetrics());
     const qreal ratio = devicePixelRatioF();
@@ -132,23 +129,13 @@ TPrintSettingsDialog::TPrintSettingsDialog(QWidget* ownerWindow, TDialogOwner* o
         if (printerSetup_)
             printerSetup_();
     });
-    // A second Print of the same window brings this dialog forward.
-    connect(&TMessageBus::Instance(), &TMessageBus::DlgFocus, this,
-            [this](std::uint16_t bit, const void* requester) {
-                if (bit == Code && requester &&
-                    (requester == static_cast<const void*>(owner_) ||
-                     requester == static_cast<const void*>(parentWidget()))) {
-                    show();
-                    raise();
-                    activateWindow();
-                }
-            });
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
 }
 
 bool TPrintSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scaleField_ && event->type() == QEvent::FocusIn && !scale_->isChecked())
         scale_->setChecked(true);
-    return THintDialog::eventFilter(watched, event);
+    return TModelessDialog::eventFilter(watched, event);
 }
 
 void TPrintSettingsDialog::Ok() {
@@ -165,31 +152,9 @@ void TPrintSettingsDialog::Ok() {
         scaleField_->selectAll();
         return;
     }
-    Finish(true);
-}
-
-void TPrintSettingsDialog::Cancel() {
-    Finish(false);
-}
-
-void TPrintSettingsDialog::Finish(bool withResult) {
-    if (finished_)
-        return;
-    finished_ = true;
     // Gone from the screen before the owner prints and reports.
     hide();
-    if (owner_)
-        owner_->DlgClosed(Code, withResult ? std::any(settings_) : std::any());
-    deleteLater();
-}
-
-void TPrintSettingsDialog::reject() {
-    Cancel();
-}
-
-void TPrintSettingsDialog::closeEvent(QCloseEvent* event) {
-    Cancel();
-    event->accept();
+    Finish(settings_);
 }
 
 } // namespace tervan

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/PrintSettings.h"
-#include "shell/gui/HintDialog.h"
+#include "shell/gui/ModelessDialog.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +18,9 @@ class TDialogOwner;
 // selected objects) and how large (fit to the page, or a scale in percent),
 // with a button for the printer set-up. It works on its own copy of the
 // settings and reports them to its owner with DlgClosed (code 2; nothing
-// after Cancel). Choosing the scale field chooses "S&cale".
-class TPrintSettingsDialog : public THintDialog {
+// after Cancel). Choosing the scale field chooses "S&cale". Help opens the
+// dialog's page of the manual.
+class TPrintSettingsDialog : public TModelessDialog {
     Q_OBJECT
 public:
     enum TControls : int {
@@ -45,18 +46,12 @@ public:
     // OK: checks and stores the settings, reports them and closes; with a
     // scale that is not a whole number of at least 1 a box says so, the field
     // takes the focus and the dialog stays open.
-    void Ok();
-    void Cancel();
+    void Ok() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Finish(bool withResult);
-
-    TDialogOwner* owner_;
     TPrintSettings settings_;
     std::function<void()> printerSetup_;
     QRadioButton* all_ = nullptr;
@@ -64,7 +59,6 @@ private:
     QRadioButton* fit_ = nullptr;
     QRadioButton* scale_ = nullptr;
     QLineEdit* scaleField_ = nullptr;
-    bool finished_ = false;
 };
 
 } // namespace tervan
