@@ -66,7 +66,7 @@ void BM_StartToGraphPainted(benchmark::State& state) {
         }
         TGraphWindow* graph = nullptr;
         while (!(graph = GraphIn(frame)))
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         graph->repaint();
         state.PauseTiming();
         frame.Client()->closeAllSubWindows();
