@@ -69,13 +69,15 @@ void ScheduleDebugGrab(QMainWindow& window) {
             if (auto* area = window.findChild<QMdiArea*>())
                 if (QMdiSubWindow* child = area->currentSubWindow())
                     child->showMaximized();
-        if (command)
-            TriggerCommand(window, *command);
+        // What is opened shows from the event loop; grab once it is up. The
+        // timer runs before the command, so a command that opens a modal
+        // dialog is grabbed from the dialog's own loop, with the dialog up.
+        QTimer::singleShot(300, &window, [&window, file] { GrabAndQuit(window, file); });
         if (menuPosition)
             if (QAction* title = window.menuBar()->actions().value(*menuPosition))
                 window.menuBar()->setActiveAction(title);
-        // What was opened shows from the event loop; grab once it is up.
-        QTimer::singleShot(300, &window, [&window, file] { GrabAndQuit(window, file); });
+        if (command)
+            TriggerCommand(window, *command);
     });
 }
 

@@ -1,6 +1,8 @@
 #include "EditorFixture.h"
 
 #include "editor/EditorWindows.h"
+#include "model/CopyBuffer.h"
+#include "resources/CommandIds.h"
 #include "shell/gui/DivuzFrame.h"
 #include "shell/gui/HintBar.h"
 #include "shell/gui/LogoClient.h"
@@ -13,6 +15,7 @@
 #include <QMouseEvent>
 #include <QtTest/QTest>
 
+#include <filesystem>
 #include <fstream>
 
 namespace tervan::test {
@@ -148,6 +151,109 @@ TEST_F(EditorInFrameTest, OpeningADesignFileAndAFailedOne) {
     EXPECT_EQ(frame->Client()->subWindowList().size(), 1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].title, "File open error");
+}
+
+// The Edit, File and Simulation items follow the window's state.
+TEST_F(EditorInFrameTest, EditItemsFollowTheSelection) {
+    EditorCopyBuffer().Clear();
+    frame->Command(cmNew);
+    TEditorWindow* editor = Editor(0);
+    TMenuResource& menu = frame->Menu(mkEditor);
+    const auto enabled = [&](std::uint16_t id) { return menu.FindItem(id)->isEnabled(); };
+    TDesign& d = editor->Design();
+    TComponent* r1 = TComponent::Place(d, kResistor, {0, 0}, d.TakeNameNumber(kResistor));
+    TComponent* r2 = TComponent::Place(d, kResistor, {100, 0}, d.TakeNameNumber(kResistor));
+    AddWire(d, r1->Pins[0].Node, r2->Pins[0].Node);
+    for (TSchematicObject* o : d.Objects)
+        o->State = osNormal;
+    d.SelectedCount = 0;
+    editor->UpdateEditItems();
+    for (std::uint16_t id : {cmCut, cmCopy, cmDelete, cmPaste})
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_TRUE(enabled(cmRotate)) << "nothing selected is a complete group";
+
+    r1->State = osSelected; // its pin wire leads to an unselected part
+    d.SelectedCount = 1;
+    editor->UpdateEditItems();
+    for (std::uint16_t id : {cmCut, cmCopy, cmDelete})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(cmRotate));
+    EXPECT_FALSE(enabled(cmMirror));
+    EXPECT_EQ(menu.FindItem(cmCut)->text(), "&Cut\tShift+Del");
+
+    editor->Command(cmCopy);
+    EXPECT_TRUE(enabled(cmPaste));
+    editor->Command(cmDelete);
+    EXPECT_FALSE(enabled(cmCut));
+    EXPECT_TRUE(enabled(cmPaste)) << "nothing grays Paste again";
+    EXPECT_TRUE(enabled(cmSave));
+    EXPECT_EQ(frame->TopBar()->ObjectCount(), 2);
+
+    TDCAnalysis dc;
+    dc.Enabled = true;
+    editor->DlgClosed(dbDC, dc);
+    EXPECT_FALSE(menu.FindItem(cmACAnalysis)->isChecked());
+    EXPECT_TRUE(menu.FindItem(cmDCAnalysis)->isChecked());
+    EXPECT_FALSE(menu.FindItem(cmTransientAnalysis)->isChecked());
+}
+
+// Each key of the accelerator table reaches the active editor as its command.
+TEST_F(EditorInFrameTest, TheAcceleratorsReachTheActiveEditor) {
+    EditorCopyBuffer().Clear();
+    Settings.InputExt = "inp";
+    // The fixture's frame was made without a simulator, which grays Start
+    // simulation and so its key.
+    frame->Menu(mkEditor).FindItem(cmStartSimulation)->setEnabled(true);
+    frame->Command(cmNew);
+    TEditorWindow* editor = Editor(0);
+    editor->Design().FileName = dir.File("keys.gef");
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame.get());
+    editor->viewport()->setFocus();
+    TDesign& d = editor->Design();
+    const auto select = [&] {
+        for (TSchematicObject* o : d.Objects)
+            o->State = osSelected;
+        d.SelectedCount = static_cast<std::uint16_t>(d.Objects.size());
+        editor->UpdateEditItems();
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(editor->viewport(), k, m);
+        QApplication::processEvents();
+    };
+    TComponent::Place(d, kResistor, {0, 0}, d.TakeNameNumber(kResistor));
+    select();
+
+    key(Qt::Key_Insert, Qt::ControlModifier); // Copy
+    EXPECT_FALSE(EditorCopyBuffer().Empty());
+    key(Qt::Key_Insert, Qt::ShiftModifier); // Paste
+    EXPECT_EQ(d.Objects.size(), 2u);
+    select();
+    key(Qt::Key_Delete, Qt::ShiftModifier); // Cut
+    EXPECT_TRUE(d.Objects.empty());
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    key(Qt::Key_Delete); // Delete
+    EXPECT_TRUE(d.Objects.empty());
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    key(Qt::Key_Delete, Qt::ControlModifier); // Delete too
+    EXPECT_TRUE(d.Objects.empty());
+
+    key(Qt::Key_F2); // Save
+    EXPECT_TRUE(std::filesystem::exists(dir.File("keys.gef")));
+    EXPECT_FALSE(editor->Modified());
+
+    editor->Analyses().AC.Enabled = false;
+    boxes.Clear();
+    key(Qt::Key_S, Qt::ControlModifier); // Start simulation
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Simmulation error");
+
+    // Each analysis dialog takes the focus; the user comes back to the frame.
+    for (Qt::Key k : {Qt::Key_A, Qt::Key_D, Qt::Key_T}) {
+        QApplication::setActiveWindow(frame.get());
+        key(k, Qt::ControlModifier);
+    }
+    EXPECT_EQ(editor->OpenDialogs(), dbAC | dbDC | dbTransient);
 }
 
 } // namespace
