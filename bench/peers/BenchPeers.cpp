@@ -2,7 +2,7 @@
 // against the schematic editors packaged in Debian.
 //
 //   bench-peers [--program-dir DIR] [--runs R] [--lepton-limit SECONDS]
-//               [--work DIR] [--write FILE] [N ...]
+//               [--work DIR] [--write FILE] [--no-reading] [N ...]
 //
 // For each N (default 1000, 2000 and 5405) it writes the same ladder as a
 // Tervan design, an xschem and a lepton schematic, netlists each once and
@@ -11,8 +11,10 @@
 // Markdown table: minimum and median wall time, the median of the round by
 // round ratios, the peak memory. lepton-netlist, which takes minutes on large
 // ladders, runs in as many rounds as fit in its limit, and not at all when a
-// smaller N already shows that one run would not end within it. --write puts
-// the table into FILE between its bench-peers markers.
+// smaller N already shows that one run would not end within it. Then
+// tervan-cli read-output is timed against awk re-printing the same simulator
+// output (unless --no-reading). --write puts the tables into FILE between its
+// bench-peers markers.
 
 #include "bench/peers/LadderLayout.h"
 #include "bench/peers/LadderWriters.h"
@@ -24,6 +26,7 @@
 #include "shell/SettingsReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -48,6 +51,7 @@ struct TOptions {
     std::string Work;
     std::string Write;
     std::vector<std::size_t> Sections;
+    bool Reading = true;
 };
 
 // One program's runs at one N.
@@ -174,12 +178,17 @@ std::string Cell(const TSeries& s) {
     if (s.Runs.empty())
         return s.Note.empty() ? "–" : s.Note;
     const auto w = s.Walls();
+    if (w.size() == 1)
+        return Ms(w.front()) + " (one run)";
     return Ms(*std::min_element(w.begin(), w.end())) + " / " + Ms(Median(w));
 }
 
 std::string RatioCell(const TSeries& peer, const TSeries& tervan) {
     if (peer.Runs.empty())
         return "–";
+    if (peer.Runs.size() == 1 && !tervan.Runs.empty())
+        return Fixed(peer.Runs.front().WallSeconds / Median(tervan.Walls()), 0) +
+               " (against the median)";
     // Round by round: the peer's run against Tervan's in the same round.
     std::vector<double> ratios;
     for (std::size_t i = 0; i < peer.Runs.size() && i < tervan.Runs.size(); ++i)
@@ -223,6 +232,74 @@ std::string Table(const std::vector<TRow>& rows, const TOptions& options) {
     return t;
 }
 
+// A simulator output as the shipped adapter writes it: heading, titles, an
+// empty line and 16,380 rows of 16-digit numbers at least two spaces apart.
+std::string OutputText(int columns) {
+    std::string text = "****     TRANSIENT ANALYSIS\nTIME";
+    for (int k = 1; k <= columns; ++k)
+        text += "  V(" + std::to_string(k) + ")";
+    text += "\n\n";
+    unsigned seed = 12345;
+    char buffer[64];
+    for (int r = 0; r < 16380; ++r) {
+        std::snprintf(buffer, sizeof buffer, "%22.15e", r * 1E-6);
+        text += buffer;
+        for (int k = 0; k < columns; ++k) {
+            seed = seed * 1103515245U + 12345U;
+            const double v = (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) *
+                             std::pow(10.0, static_cast<int>(seed % 13) - 9);
+            std::snprintf(buffer, sizeof buffer, "  %22.15e", v);
+            text += buffer;
+        }
+        text += '\n';
+    }
+    return text + "\n****     SIMULATOR MESSAGES\n";
+}
+
+// tervan-cli read-output against awk re-printing every field of the same
+// file, at 8 and 32 value columns, in turn.
+std::string ReadingTable(const TOptions& options, const std::string& cli,
+                         const std::string& programDir, bool& ok) {
+    std::string t = "| value columns | tervan-cli read-output ms (min / median) | awk re-print "
+                    "ms (min / median) | Tervan ÷ awk |\n|---:|---:|---:|---:|\n";
+    const fs::path dir = fs::absolute(options.Work) / "read-output";
+    fs::create_directories(dir);
+    for (int columns : {8, 32}) {
+        const std::string file = (dir / ("out" + std::to_string(columns) + ".out")).string();
+        WriteAll(file, OutputText(columns));
+        const TProgram tervan{
+            "tervan-cli read-output", {cli, "--program-dir", programDir, "read-output", file}, ""};
+        const TProgram awk{"awk", {"awk", "BEGIN { OFS = \"\\t\" } { $1 = $1; print }", file}, ""};
+        // The check: a titles line and 16,380 rows of columns + 1 fields.
+        const std::string log = (dir / "table.txt").string();
+        const TProcessRun check = RunProcess(tervan.Argv, seconds(60), log);
+        std::istringstream lines(ReadAll(log));
+        std::string line;
+        std::size_t rows = 0;
+        bool shaped = true;
+        while (std::getline(lines, line)) {
+            ++rows;
+            shaped =
+                shaped && static_cast<int>(std::count(line.begin(), line.end(), '\t')) == columns;
+        }
+        if (check.ExitStatus != 0 || rows != 16381 || !shaped) {
+            ok = false;
+            t += "| " + std::to_string(columns) + " | wrong table in " + log + " | – | – |\n";
+            continue;
+        }
+        TSeries mine;
+        TSeries theirs;
+        RunProcess(awk.Argv, seconds(60)); // warm-up
+        for (int round = 0; round < options.Runs; ++round) {
+            mine.Runs.push_back(RunProcess(tervan.Argv, seconds(60)));
+            theirs.Runs.push_back(RunProcess(awk.Argv, seconds(60)));
+        }
+        t += "| " + std::to_string(columns) + " | " + Cell(mine) + " | " + Cell(theirs) + " | " +
+             RatioCell(mine, theirs) + " |\n";
+    }
+    return t;
+}
+
 bool WriteIntoDocument(const std::string& path, const std::string& table) {
     const std::string begin = "<!-- bench-peers:begin -->\n";
     const std::string end = "<!-- bench-peers:end -->";
@@ -247,7 +324,7 @@ bool WriteIntoDocument(const std::string& path, const std::string& table) {
 
 int Usage() {
     std::fputs("usage: bench-peers [--program-dir DIR] [--runs R] [--lepton-limit SECONDS]\n"
-               "                   [--work DIR] [--write FILE] [N ...]\n",
+               "                   [--work DIR] [--write FILE] [--no-reading] [N ...]\n",
                stderr);
     return 2;
 }
@@ -272,6 +349,8 @@ int Run(int argc, char** argv) {
             options.LeptonLimit = std::max(1, std::atoi(v->c_str()));
         else if (a == "--work" && (v = value()))
             options.Work = *v;
+        else if (a == "--no-reading")
+            options.Reading = false;
         else if (a == "--write" && (v = value()))
             options.Write = *v;
         else if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0])) &&
@@ -347,7 +426,9 @@ int Run(int argc, char** argv) {
         if (!tervanOk || !xschemOk)
             row.Lepton.Runs.clear();
         double leptonSpent = 0;
+        TProcessRun leptonCheck;
         if (leptonOk) {
+            leptonCheck = row.Lepton.Runs.front();
             leptonPerSection = row.Lepton.Runs.front().WallSeconds / static_cast<double>(n);
             leptonSpent = row.Lepton.Runs.front().WallSeconds;
         }
@@ -366,8 +447,10 @@ int Run(int argc, char** argv) {
                     leptonSpent += row.Lepton.Runs.back().WallSeconds;
                 }
             }
+            // A run too long for a second one: its checked run, after the
+            // Scheme files were compiled at a smaller N or in that run.
             if (leptonOk && row.Lepton.Runs.empty())
-                row.Lepton.Note = "one run took " + Fixed(leptonSpent, 0) + " s";
+                row.Lepton.Runs.push_back(leptonCheck);
         }
         for (const TSeries* s : {&row.Tervan, &row.Xschem, &row.Lepton}) {
             for (const TProcessRun& r : s->Runs)
@@ -378,7 +461,15 @@ int Run(int argc, char** argv) {
     }
     ReleaseComponentLibrary();
 
-    const std::string table = Table(rows, options);
+    std::string table = Table(rows, options);
+    if (options.Reading) {
+        std::fputs("read-output\n", stderr);
+        table += "\nReading a simulator output of 16,380 rows, whole process, in turn; Tervan "
+                 "prints every value with 15 significant digits, awk "
+                 "(`awk 'BEGIN { OFS = \"\\t\" } { $1 = $1; print }'`) re-joins the fields as "
+                 "they stand.\n\n" +
+                 ReadingTable(options, cli, programDir.string(), ok);
+    }
     std::fputs(table.c_str(), stdout);
     if (!options.Write.empty() && !WriteIntoDocument(options.Write, table))
         return 1;
