@@ -2,7 +2,7 @@
 # make test - install what is missing, build, run the fuzzers briefly, run every test through ctest
 # make fuzz - build the fuzz targets (clang-14, ASan+UBSan) and run them FUZZ_SECONDS in all
 # make sanitize - build everything under ASan+UBSan (clang-14) and run every test there
-# make bench-peers - install the peers (xschem, lepton-eda), time netlisting against them
+# make bench-peers - install the peers (xschem, lepton-eda), time netlisting against them, and more
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -18,7 +18,7 @@ FUZZ_SECONDS ?= 60
 CI_FUZZ_SECONDS ?= 40
 CLANG_CMAKE := -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
                -DTERVAN_SANITIZE=ON -DTERVAN_BENCH=OFF
-PEER_PACKAGES := xschem lepton-eda
+PEER_PACKAGES := xschem lepton-eda xdotool
 
 .PHONY: all deps configure build run test bench bench-peers clean format sanitize-configure fuzz-build fuzz sanitize \
         install package

@@ -2,7 +2,7 @@
 // against the schematic editors packaged in Debian.
 //
 //   bench-peers [--program-dir DIR] [--runs R] [--lepton-limit SECONDS]
-//               [--work DIR] [--write FILE] [--no-reading] [N ...]
+//               [--work DIR] [--write FILE] [--no-reading] [--no-program] [N ...]
 //
 // For each N (default 1000, 2000 and 5405) it writes the same ladder as a
 // Tervan design, an xschem and a lepton schematic, netlists each once and
@@ -13,13 +13,15 @@
 // ladders, runs in as many rounds as fit in its limit, and not at all when a
 // smaller N already shows that one run would not end within it. Then
 // tervan-cli read-output is timed against awk re-printing the same simulator
-// output (unless --no-reading). --write puts the tables into FILE between its
-// bench-peers markers.
+// output (unless --no-reading), and the program's start-up and memory under
+// an X server of its own (unless --no-program). --write puts the tables into
+// FILE between its bench-peers markers.
 
 #include "bench/peers/LadderLayout.h"
 #include "bench/peers/LadderWriters.h"
 #include "bench/peers/NetlistCheck.h"
 #include "bench/peers/ProcessTimer.h"
+#include "bench/peers/ProgramBench.h"
 #include "library/LibraryLoader.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
@@ -52,6 +54,7 @@ struct TOptions {
     std::string Write;
     std::vector<std::size_t> Sections;
     bool Reading = true;
+    bool Program = true;
 };
 
 // One program's runs at one N.
@@ -324,7 +327,8 @@ bool WriteIntoDocument(const std::string& path, const std::string& table) {
 
 int Usage() {
     std::fputs("usage: bench-peers [--program-dir DIR] [--runs R] [--lepton-limit SECONDS]\n"
-               "                   [--work DIR] [--write FILE] [--no-reading] [N ...]\n",
+               "                   [--work DIR] [--write FILE] [--no-reading] [--no-program]\n"
+               "                   [N ...]\n",
                stderr);
     return 2;
 }
@@ -351,6 +355,8 @@ int Run(int argc, char** argv) {
             options.Work = *v;
         else if (a == "--no-reading")
             options.Reading = false;
+        else if (a == "--no-program")
+            options.Program = false;
         else if (a == "--write" && (v = value()))
             options.Write = *v;
         else if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0])) &&
@@ -459,8 +465,6 @@ int Run(int argc, char** argv) {
         rows.push_back(std::move(row));
         std::fputs(Table({rows.back()}, options).c_str(), stderr);
     }
-    ReleaseComponentLibrary();
-
     std::string table = Table(rows, options);
     if (options.Reading) {
         std::fputs("read-output\n", stderr);
@@ -470,6 +474,26 @@ int Run(int argc, char** argv) {
                  "they stand.\n\n" +
                  ReadingTable(options, cli, programDir.string(), ok);
     }
+    if (options.Program) {
+        std::fputs("the program\n", stderr);
+        // About 16,000 objects (the ladder at 6,330 sections) and 32 curves.
+        TProgramBench bench;
+        bench.Program = (programDir / "tervan").string();
+        bench.ProgramDir = programDir.string();
+        bench.Work = (fs::absolute(options.Work) / "program").string();
+        bench.Runs = options.Runs;
+        fs::create_directories(bench.Work);
+        bench.Design = (fs::path(bench.Work) / "ladder.gef").string();
+        bench.Output = (fs::path(bench.Work) / "out32.out").string();
+        const auto layout = MakeLadderLayout(6330, kTervanSourceLength);
+        WriteTervanLadder(layout, bench.Design);
+        WriteAll(bench.Output, OutputText(32));
+        table += "\nThe program under Xvfb (1280 × 1024), whole process; the design is the "
+                 "ladder of 6,330 sections (" +
+                 std::to_string(layout.Parts.size() + layout.Wires.size()) +
+                 " objects), the graph the 32-column output above.\n\n" + ProgramTable(bench, ok);
+    }
+    ReleaseComponentLibrary();
     std::fputs(table.c_str(), stdout);
     if (!options.Write.empty() && !WriteIntoDocument(options.Write, table))
         return 1;

@@ -22,4 +22,15 @@ struct TProcessRun {
 TProcessRun RunProcess(const std::vector<std::string>& argv, std::chrono::seconds limit,
                        const std::string& logPath = "");
 
+// The same in two halves, for a program that runs while something else is
+// watched: the process started (0 when it could not be, with the reason in
+// error), and waited for with its figures counted from start.
+struct TStartedProcess {
+    int Pid = 0;
+    std::chrono::steady_clock::time_point Start;
+    std::string Error;
+};
+TStartedProcess StartProcess(const std::vector<std::string>& argv, const std::string& logPath = "");
+TProcessRun WaitProcess(const TStartedProcess& process, std::chrono::seconds limit);
+
 } // namespace tervan::peers

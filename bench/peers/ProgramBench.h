@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace tervan::peers {
+
+struct TProgramBench {
+    std::string Program;    // the tervan executable
+    std::string ProgramDir; // its program directory
+    std::string Work;       // a directory of its own for the files and the X server
+    std::string Design;     // a design of about 16,000 objects
+    std::string Output;     // a simulator output of 32 × 16,380 values
+    int Runs = 7;
+};
+
+// The program itself, under an X server of its own (Xvfb on a free display,
+// xdotool to see its windows): exec to the maximized frame mapped, the
+// splash's second included, over several runs; the peak memory of the
+// program on its own and with the design and the output open in an editor
+// and a graph window. A Markdown table; ok turns false when a step failed.
+std::string ProgramTable(const TProgramBench& bench, bool& ok);
+
+} // namespace tervan::peers
