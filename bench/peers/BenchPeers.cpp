@@ -49,7 +49,7 @@ using std::chrono::seconds;
 struct TOptions {
     std::string ProgramDir;
     int Runs = 7;
-    int LeptonLimit = 240; // seconds for all of lepton's runs at one N
+    int LeptonLimit = 300; // seconds for all of lepton's runs at one N
     std::string Work;
     std::string Write;
     std::vector<std::size_t> Sections;
@@ -186,16 +186,21 @@ std::string Cell(const TSeries& s) {
     return Ms(*std::min_element(w.begin(), w.end())) + " / " + Ms(Median(w));
 }
 
-std::string RatioCell(const TSeries& peer, const TSeries& tervan) {
-    if (peer.Runs.empty())
+// The peer's time over Tervan's, wall or CPU time.
+std::string RatioCell(const TSeries& peer, const TSeries& tervan, bool cpu = false) {
+    if (peer.Runs.empty() || tervan.Runs.empty())
         return "–";
-    if (peer.Runs.size() == 1 && !tervan.Runs.empty())
-        return Fixed(peer.Runs.front().WallSeconds / Median(tervan.Walls()), 0) +
-               " (against the median)";
+    auto time = [cpu](const TProcessRun& r) { return cpu ? r.CpuSeconds : r.WallSeconds; };
+    if (peer.Runs.size() == 1) {
+        std::vector<double> t;
+        for (const auto& r : tervan.Runs)
+            t.push_back(time(r));
+        return Fixed(time(peer.Runs.front()) / Median(t), 0) + " (against the median)";
+    }
     // Round by round: the peer's run against Tervan's in the same round.
     std::vector<double> ratios;
     for (std::size_t i = 0; i < peer.Runs.size() && i < tervan.Runs.size(); ++i)
-        ratios.push_back(peer.Runs[i].WallSeconds / tervan.Runs[i].WallSeconds);
+        ratios.push_back(time(peer.Runs[i]) / std::max(time(tervan.Runs[i]), 1e-6));
     const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
     const double m = Median(ratios);
     return Fixed(m, m < 100 ? 1 : 0) + " (" + Fixed(*lo, *lo < 100 ? 1 : 0) + "–" +
@@ -212,20 +217,21 @@ std::string MemoryCell(const TSeries& s) {
 std::string Table(const std::vector<TRow>& rows, const TOptions& options) {
     std::string t;
     t += "| N | objects | Tervan ms (min / median) | xschem ms (min / median) | xschem ÷ "
-         "Tervan | lepton ms (min / median) | lepton ÷ Tervan | peak MB Tervan / xschem / "
-         "lepton |\n";
-    t += "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+         "Tervan | xschem ÷ Tervan, CPU time | lepton ms (min / median) | lepton ÷ Tervan | "
+         "peak MB Tervan / xschem / lepton |\n";
+    t += "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const TRow& r : rows) {
         t += "| " + std::to_string(r.Sections) + " | " + std::to_string(r.Objects) + " | " +
              Cell(r.Tervan) + " | " + Cell(r.Xschem) + " | " + RatioCell(r.Xschem, r.Tervan) +
-             " | " + Cell(r.Lepton) + " | " + RatioCell(r.Lepton, r.Tervan) + " | " +
-             MemoryCell(r.Tervan) + " / " + MemoryCell(r.Xschem) + " / " + MemoryCell(r.Lepton) +
-             " |\n";
+             " | " + RatioCell(r.Xschem, r.Tervan, true) + " | " + Cell(r.Lepton) + " | " +
+             RatioCell(r.Lepton, r.Tervan) + " | " + MemoryCell(r.Tervan) + " / " +
+             MemoryCell(r.Xschem) + " / " + MemoryCell(r.Lepton) + " |\n";
     }
     char date[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));
-    t += "\nRatios are medians of the round-by-round ratios (range in brackets). " +
+    t += "\nTimes are wall times; ratios are medians of the round-by-round ratios (range in "
+         "brackets). " +
          std::to_string(options.Runs) +
          " rounds after a checked warm-up run; lepton in as "
          "many rounds as fit in " +

@@ -189,6 +189,31 @@ void BM_TableText(benchmark::State& state) {
 }
 BENCHMARK(BM_TableText)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
+// The same table through printf's "%.15Lg", which TableText's numbers match:
+// the reference for its speed.
+void BM_TableTextByPrintf(benchmark::State& state) {
+    TGraphData data;
+    data.FileName = OutputFile(static_cast<int>(state.range(0)));
+    TOutputReader(data, NgspiceHeaderInfo()).ReadOutputFile();
+    char buffer[64];
+    for (auto _ : state) {
+        std::string text;
+        for (const TRealCollection& row : data.Rows) {
+            for (std::size_t k = 0; k <= data.GraphCount; ++k) {
+                const int n = std::snprintf(buffer, sizeof buffer, "%.15Lg",
+                                            k == 0 ? row.X() : row.Y(k));
+                text.append(buffer, static_cast<std::size_t>(n));
+                text += k == data.GraphCount ? '\n' : '\t';
+            }
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["ns_per_value"] = benchmark::Counter(
+        static_cast<double>(data.Rows.size() * (data.GraphCount + 1)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TableTextByPrintf)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
 void BM_FormatNumber(benchmark::State& state) {
     long double v = 1.234567890123E-7L;
     for (auto _ : state) {
