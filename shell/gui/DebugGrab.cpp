@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -20,12 +21,40 @@ namespace tervan {
 
 namespace {
 
+// The dialog in front: the modal one, else the last visible dialog.
+QWidget* FrontDialog() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget* front = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(top) && top->isVisible())
+            front = top;
+    return front;
+}
+
+// Where there is no screen, the main window with every other visible window
+// painted over it where it stands, as a screen would show them.
+QPixmap GrabWindows(QMainWindow& window) {
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == &window || !top->isVisible() || top->isMinimized())
+            continue;
+        painter.drawPixmap(top->geometry().topLeft() - window.geometry().topLeft(), top->grab());
+    }
+    return picture;
+}
+
 void GrabAndQuit(QMainWindow& window, const QString& file) {
     QPixmap picture;
-    if (QScreen* screen = window.screen(); screen && QGuiApplication::platformName() != "offscreen")
+    if (qEnvironmentVariableIntValue("TERVAN_DEBUG_GRAB_DIALOG") != 0)
+        if (QWidget* dialog = FrontDialog())
+            picture = dialog->grab();
+    if (QScreen* screen = window.screen();
+        picture.isNull() && screen && QGuiApplication::platformName() != "offscreen")
         picture = screen->grabWindow(0);
     if (picture.isNull())
-        picture = window.grab();
+        picture = GrabWindows(window);
     if (!picture.save(file, "PNG"))
         std::fprintf(stderr, "tervan: cannot save %s\n", qPrintable(file));
     // Ends the boxes and dialogs that hold the program, and the main loop,

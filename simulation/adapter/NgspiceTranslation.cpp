@@ -268,7 +268,11 @@ TTranslation TranslateNetlist(std::string_view input, const std::string& tableDi
     }
     if (lines.empty())
         out += "* no title\n";
-    out += ".control\nset noaskquit\nset wr_singlescale\nset numdgt=15\nrun\n";
+    // Eleven significant digits: ample for any plot or readout, and the
+    // rounding drops the last-digit noise of the sweep (a stop frequency of
+    // 1E5 prints as 1E5, not 99999.99999999993), so the graph's axis labels,
+    // computed from the first and last values, stay round numbers.
+    out += ".control\nset noaskquit\nset wr_singlescale\nset numdgt=10\nrun\n";
     int n = 0;
     for (const Print& p : prints) {
         int count = std::max(analyses[static_cast<int>(p.kind)], 1);
