@@ -9,6 +9,7 @@
 #include "shell/Settings.h"
 #include "shell/gui/ControlId.h"
 #include "shell/gui/DivuzFrame.h"
+#include "shell/gui/Help.h"
 #include "shell/gui/TopBar.h"
 #include "simulation/SimulationFiles.h"
 #include "simulation/gui/SimulatorConsole.h"
@@ -18,6 +19,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimerEvent>
@@ -204,6 +206,14 @@ void TSimulationDialog::OpenGraph() {
 
 void TSimulationDialog::timerEvent(QTimerEvent* /*event*/) {
     CheckRun();
+}
+
+void TSimulationDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowHelpContext(this, hcSimulation);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace tervan

@@ -65,6 +65,8 @@ public:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
+    // F1 opens the simulation's page of the manual, as over every dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void StopTimer();

@@ -1,5 +1,6 @@
 #include "postprocessor/OutputReader.h"
 #include "shell/gui/ControlId.h"
+#include "shell/gui/Help.h"
 #include "shell/gui/TopBar.h"
 #include "simulation/DesignDocument.h"
 #include "simulation/NetlistConverter.h"
@@ -167,6 +168,17 @@ TEST_F(SimulationRunTest, ShowBringsTheConsoleForwardMaximizedAtTheNextLook) {
     dialog->CheckRun();
     EXPECT_FALSE(dialog->ShowPending());
     EXPECT_TRUE(dialog->DosWindow()->isMaximized());
+    dialog->DosWindow()->StopAndWait();
+}
+
+TEST_F(SimulationRunTest, F1OverTheDialogOpensTheSimulationPage) {
+    Settings.SimulatorPath = Script("slow-sim", "exec sleep 600\n");
+    QPointer<TSimulationDialog> dialog =
+        StartSimulationRun(frame.get(), RcNetlist("help.INP"), nullptr);
+    ASSERT_TRUE(dialog && dialog->DosWindow());
+    HelpRequests().clear();
+    QTest::keyClick(dialog.data(), Qt::Key_F1);
+    EXPECT_EQ(HelpRequests(), std::vector<int>{hcSimulation});
     dialog->DosWindow()->StopAndWait();
 }
 
