@@ -6,7 +6,6 @@
 #include "shell/gui/ControlId.h"
 #include "shell/gui/DialogOwner.h"
 #include "shell/gui/MessageBus.h"
-#include "shell/gui/WindowMakers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,8 +22,6 @@
 namespace tervan {
 
 namespace {
-
-constexpr int kHelpContext = 1000;
 
 // The edits show line breaks; the layout keeps them as CR LF.
 QString ToEdit(const std::optional<std::string>& text) {
@@ -120,10 +117,7 @@ TPostprocDialog::TPostprocDialog(QWidget* parent, TDialogOwner* owner, std::stri
 
     connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (WindowMakers().ShowHelp)
-            WindowMakers().ShowHelp(this, Settings.ProgramDir + "zethelp.hlp", kHelpContext);
-    });
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
     connect(printInPages_, &QCheckBox::clicked, this, [this](bool on) { EnablePages(on); });
     connect(otherHeader_, &QRadioButton::clicked, this, [this] { otherHeaderText_->setFocus(); });
     connect(&TMessageBus::Instance(), &TMessageBus::DlgFocus, this,

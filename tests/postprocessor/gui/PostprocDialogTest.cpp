@@ -5,6 +5,7 @@
 #include "shell/HeaderFile.h"
 #include "shell/gui/ControlId.h"
 #include "shell/gui/DialogOwner.h"
+#include "shell/gui/Help.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -95,6 +96,9 @@ TEST_F(GraphTest, PostprocessorSettingsEnableRulesAndCancel) {
     EXPECT_FALSE(same->isChecked());
     pages->click();
     EXPECT_FALSE(otherText->isEnabled());
+    HelpRequests().clear();
+    QTest::mouseClick(Control<QPushButton>(dialog, 998), Qt::LeftButton);
+    EXPECT_EQ(HelpRequests(), std::vector<int>{hcPostprocessor});
 
     const THeaderInfo before = Settings.HeaderInfo;
     QTest::mouseClick(Control<QPushButton>(dialog, 2), Qt::LeftButton);
