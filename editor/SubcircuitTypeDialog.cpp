@@ -67,6 +67,7 @@ TSubcircuitTypeDialog::TSubcircuitTypeDialog(TEditorWindow& owner)
     SetControlId(help, 998);
     connect(ok, &QPushButton::clicked, this, &TSubcircuitTypeDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &TSubcircuitTypeDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {ok, cancel, help})

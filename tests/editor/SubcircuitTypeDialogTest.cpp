@@ -1,10 +1,12 @@
 // The modal choice of the subcircuit to place.
 #include "editor/SubcircuitTypeDialog.h"
 #include "shell/gui/ControlId.h"
+#include "shell/gui/Help.h"
 #include "tests/editor/MouseFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace tervan::test {
@@ -22,6 +24,9 @@ TEST_F(MouseTest, SubcircuitTypeDialogListsTheFileSortedAndPlacesTheChoice) {
         ASSERT_NE(list, nullptr);
         for (int i = 0; i < list->count(); ++i)
             shown << list->itemText(i);
+        HelpRequests().clear();
+        FindControl<QPushButton>(dialog, 998)->click();
+        EXPECT_EQ(HelpRequests(), std::vector<int>{hcSubcircuitType});
         list->setCurrentIndex(1);
         dialog->accept();
     });
