@@ -1,12 +1,11 @@
 #include "library/LibraryFile.h"
 
-#include "platform/Environment.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 #include "shell/Settings.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -116,23 +115,14 @@ void ExamineLines(LibraryText& lib) {
 }
 
 std::shared_ptr<const LibraryText> ReadLibrary(const std::string& path) {
-    if (!IsRegularFile(path))
-        return nullptr;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-    if (!in)
-        return nullptr;
     std::string bytes;
-    char buffer[65536];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, in.get()))
-        bytes.append(buffer, n);
-    if (std::ferror(in.get()))
+    if (ReadRegularFile(path, bytes) != 0)
         return nullptr;
     // A Ctrl+Z ends a text file from the old platform.
     if (auto eof = bytes.find('\x1A'); eof != std::string::npos)
         bytes.resize(eof);
     auto lib = std::make_shared<LibraryText>();
-    lib->text = DecodeText(bytes);
+    lib->text = DecodeOwnedText(std::move(bytes));
     ExamineLines(*lib);
     return lib;
 }

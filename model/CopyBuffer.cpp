@@ -158,6 +158,9 @@ int TCopyBuffer::PasteBuffer(TDesign& design, TDrawDevice& device, const TRect& 
     int made = 0;
     TUniqueNames names(design);
     std::vector<TComponent*> grounds;
+    // Each pasted subcircuit asks the subcircuit file for its pins; the file
+    // is read once for the whole paste.
+    TLibraryFileScope libraryFiles;
     for (const TCopyObjectRecord& rec : Records) {
         if (rec.Kind == okWire) {
             TNode* first = pastedNode(rec.NodeRecord1);

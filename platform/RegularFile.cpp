@@ -1,5 +1,6 @@
 #include "platform/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,23 +40,32 @@ std::string RegularFileErrorText(int err) {
     return std::strerror(err);
 }
 
-int ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t maxSize) {
+int ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t maxSize,
+                    const TReadProgress& progress) {
+    // Pieces of this size: small enough for progress and a prompt stop, large
+    // enough that the calls cost nothing.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
     bytes.clear();
     int fd = OpenRegularFile(path);
     if (fd < 0)
         return errno != 0 ? errno : EIO;
-    int err = 0;
-    struct stat st {};
-    if (fstat(fd, &st) == 0) {
-        if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
-            ::close(fd);
-            return EFBIG;
-        }
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint64_t size = 0;
+    if (struct stat st{}; fstat(fd, &st) == 0)
+        size = static_cast<std::uint64_t>(st.st_size);
+    if (size > maxSize) {
+        ::close(fd);
+        return EFBIG;
     }
-    char chunk[1 << 16];
+    int err = 0;
+    // One byte more than the size shows the end of a file that kept its size
+    // without growing the string again.
+    bytes.resize(static_cast<std::size_t>(size) + 1);
+    std::size_t used = 0;
     for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (used == bytes.size())
+            bytes.resize(used + (std::size_t{1} << 16)); // the file grew
+        const std::size_t room = std::min(bytes.size() - used, kPiece);
+        ssize_t n = ::read(fd, bytes.data() + used, room);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -64,15 +74,21 @@ int ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t m
         }
         if (n == 0)
             break;
-        if (bytes.size() + static_cast<std::size_t>(n) > maxSize) {
+        used += static_cast<std::size_t>(n);
+        if (used > maxSize) {
             err = EFBIG; // the file grew while it was read
             break;
         }
-        bytes.append(chunk, static_cast<std::size_t>(n));
+        if (progress && !progress(std::min<std::uint64_t>(used, size), size)) {
+            err = ECANCELED;
+            break;
+        }
     }
     ::close(fd);
     if (err != 0)
         bytes.clear();
+    else
+        bytes.resize(used);
     return err;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tervan {
@@ -25,8 +26,11 @@ std::string RegularFileErrorText(int err);
 
 // Reads a whole regular file into bytes; the errno of the failure, 0 on
 // success. A file larger than maxSize bytes is refused with EFBIG before
-// anything is read.
-int ReadRegularFile(const std::string& path, std::string& bytes,
-                    std::uint64_t maxSize = UINT64_MAX);
+// anything is read. The bytes go straight into the string, a piece at a time;
+// after each piece progress (when given) learns how much of the size the file
+// had when opened is read, and a false answer stops the read with ECANCELED.
+using TReadProgress = std::function<bool(std::uint64_t read, std::uint64_t size)>;
+int ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t maxSize = UINT64_MAX,
+                    const TReadProgress& progress = {});
 
 } // namespace tervan

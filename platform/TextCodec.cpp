@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace tervan {
 
@@ -59,38 +60,60 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
     return len;
 }
 
-} // namespace
-
-bool IsValidUtf8(std::string_view bytes) {
+// Where the first byte that does not start a valid sequence stands, or npos.
+std::size_t FirstInvalid(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         std::size_t n = Utf8SequenceLength(bytes, i);
         if (n == 0)
-            return false;
+            return i;
         i += n;
     }
-    return true;
+    return std::string_view::npos;
 }
 
-std::string DecodeText(std::string_view bytes) {
-    if (IsValidUtf8(bytes))
-        return std::string(bytes);
+// The bytes decoded, the first invalid one standing at from: valid runs are
+// copied whole, every other byte becomes its Windows-1252 character.
+std::string DecodeFrom(std::string_view bytes, std::size_t from) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (std::size_t i = 0; i < bytes.size();) {
-        std::size_t n = Utf8SequenceLength(bytes, i);
+    out.append(bytes.substr(0, from));
+    std::size_t start = from; // of the run not yet copied
+    for (std::size_t i = from; i < bytes.size();) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        std::size_t n = c < 0x80 ? 1 : Utf8SequenceLength(bytes, i);
         if (n > 0) {
-            out.append(bytes.substr(i, n));
             i += n;
             continue;
         }
-        auto c = static_cast<unsigned char>(bytes[i]);
+        out.append(bytes.substr(start, i - start));
         std::uint32_t cp = c;
         if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] != 0)
             cp = kCp1252High[c - 0x80];
         AppendUtf8(out, cp);
-        ++i;
+        start = ++i;
     }
+    out.append(bytes.substr(start));
     return out;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    return FirstInvalid(bytes) == std::string_view::npos;
+}
+
+std::string DecodeText(std::string_view bytes) {
+    const std::size_t from = FirstInvalid(bytes);
+    return from == std::string_view::npos ? std::string(bytes) : DecodeFrom(bytes, from);
+}
+
+std::string DecodeOwnedText(std::string&& bytes) {
+    const std::size_t from = FirstInvalid(bytes);
+    return from == std::string_view::npos ? std::move(bytes) : DecodeFrom(bytes, from);
 }
 
 } // namespace tervan

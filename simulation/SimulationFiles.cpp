@@ -1,18 +1,19 @@
 #include "simulation/SimulationFiles.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
+#include "platform/RegularFile.h"
 #include "shell/FileUtils.h"
 #include "shell/Settings.h"
 #include "simulation/PifFile.h"
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,37 +25,30 @@ void SimulationError(const std::string& text) {
     ShowMessage("Simulation Error", text, MsgIcon::Stop, MsgButtons::Ok);
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+// The largest template a PIF is read from: a PIF is a few hundred bytes.
+constexpr std::uint64_t kPifLimit = 64 * 1024;
 
-// Writes the bytes to a new file of that name; false with errno set. A file
-// that was created is removed again on failure.
-bool WriteNewFile(const std::string& path, const std::string& bytes, bool& created) {
-    created = false;
+// How writing the temporary PIF failed.
+enum class TNewFileFailure { None, Create, Write };
+
+// Writes the bytes to a new file of that name, never over or through a name
+// in use: the name is claimed first (O_EXCL, no link followed, mode 0600),
+// then the atomic writer fills it, so the simulator never sees half a file
+// and a failed write leaves no file behind.
+TNewFileFailure WriteNewFile(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
-    created = true;
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0)
-        ok = false;
-    if (!ok)
+        return TNewFileFailure::Create;
+    ::close(fd);
+    AtomicFileWriter file(path);
+    TNewFileFailure failure = TNewFileFailure::None;
+    if (!file.IsOpen())
+        failure = TNewFileFailure::Create;
+    else if (!file.Write(bytes) || !file.Commit())
+        failure = TNewFileFailure::Write;
+    if (failure != TNewFileFailure::None)
         ::unlink(path.c_str());
-    return ok;
+    return failure;
 }
 
 } // namespace
@@ -109,9 +103,9 @@ bool CopyPif(const std::string& tempPif) {
         return false;
     }
     std::string templateBytes;
-    if (!ReadWhole(templatePath, templateBytes)) {
-        SimulationError("File cannot be read : \r" + templatePath + "\r" + std::strerror(errno) +
-                        "\rThis file is needed to run the simulator.");
+    if (const int err = ReadRegularFile(templatePath, templateBytes, kPifLimit); err != 0) {
+        SimulationError("File cannot be read : \r" + templatePath + "\r" +
+                        RegularFileErrorText(err) + "\rThis file is needed to run the simulator.");
         return false;
     }
     TPifError error = TPifError::None;
@@ -136,14 +130,16 @@ bool CopyPif(const std::string& tempPif) {
                         "path\rand check the simulator settings.");
         return false;
     }
-    bool created = false;
-    if (!WriteNewFile(tempPif, bytes, created)) {
-        if (created)
-            ShowWriteError();
-        else
-            SimulationError("Drive is write protected.\rThis program creates a copy of "
-                            "Tervan.PIF\rto make it posible to run more than one\rsimulation "
-                            "session at a time");
+    switch (WriteNewFile(tempPif, bytes)) {
+    case TNewFileFailure::None:
+        break;
+    case TNewFileFailure::Write:
+        ShowWriteError();
+        return false;
+    case TNewFileFailure::Create:
+        SimulationError("Drive is write protected.\rThis program creates a copy of "
+                        "Tervan.PIF\rto make it posible to run more than one\rsimulation "
+                        "session at a time");
         return false;
     }
     return true;

@@ -38,16 +38,35 @@ void TTextControl::AnnounceModified() {
     emit ModifiedChanged();
 }
 
+namespace {
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
 void TTextControl::SetText(std::string_view text) {
-    Replace(text, false);
+    Replace(FromUtf8(text), false);
 }
 
 void TTextControl::LoadText(std::string_view text) {
-    Replace(text, true);
+    Replace(FromUtf8(text), true);
 }
 
-void TTextControl::Replace(std::string_view text, bool inSlices) {
-    loader_->Load(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), inSlices);
+void TTextControl::LoadText(QString text) {
+    Replace(std::move(text), true);
+}
+
+void TTextControl::AwaitText(std::function<void()> deliver) {
+    loader_->Await(std::move(deliver));
+    document()->setModified(false);
+    AnnounceModified();
+    setTextCursor(QTextCursor(document()));
+}
+
+void TTextControl::Replace(QString text, bool inSlices) {
+    loader_->Load(std::move(text), inSlices);
     document()->setModified(false);
     AnnounceModified();
     QTextCursor start(document());

@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,11 @@ public:
     // the rest from the event loop (LoadProgress after each slice,
     // LoadFinished at the end).
     void LoadText(std::string_view text);
+    void LoadText(QString text);
+    // Empties the control and keeps it loading until LoadText brings the
+    // text that is being read elsewhere; whatever needs the whole text first
+    // calls deliver, which must LoadText it (or an empty text) at once.
+    void AwaitText(std::function<void()> deliver);
     bool IsLoading() const;
     // How much of a text being loaded is in the control, 0 to 100.
     int LoadedPercent() const;
@@ -98,7 +104,7 @@ private:
     // Whether a key needs the whole text: everything but moving and selecting
     // within the loaded part and copying.
     static bool NeedsWholeText(const QKeyEvent& event);
-    void Replace(std::string_view text, bool inSlices);
+    void Replace(QString text, bool inSlices);
     // Emits ModifiedChanged when the flag differs from the one last told.
     void AnnounceModified();
 

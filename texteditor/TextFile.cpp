@@ -62,11 +62,15 @@ std::string JoinLineEnds(std::string_view text, TLineEnd lineEnd) {
     return bytes;
 }
 
-int ReadTextFile(const std::string& path, TTextFileContent& content) {
+int ReadTextFile(const std::string& path, TTextFileContent& content,
+                 const TReadProgress& progress) {
     std::string bytes;
-    if (int err = ReadRegularFile(path, bytes, kTextFileLimit); err != 0)
+    if (int err = ReadRegularFile(path, bytes, kTextFileLimit, progress); err != 0) {
+        if (err == ECANCELED)
+            return 0;
         return err == EFBIG ? kTextFileTooLarge : IoErrorFromErrno(err, IoDirection::Reading);
-    content = SplitLineEnds(DecodeText(bytes));
+    }
+    content = SplitLineEnds(DecodeOwnedText(std::move(bytes)));
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFile.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,8 +40,11 @@ inline constexpr int kTextFileTooLarge = -1;
 // Reads a whole regular text file and decodes it (invalid UTF-8 as
 // Windows-1252). Returns the classic IO error code (a FIFO or a device is
 // code 5), kTextFileTooLarge for a file past kTextFileLimit, 0 on success;
-// content is untouched on failure. Shows no box.
-int ReadTextFile(const std::string& path, TTextFileContent& content);
+// content is untouched on failure. Shows no box. progress, when given, learns
+// how much is read after each piece and may stop the read (code 0 then too,
+// content untouched).
+int ReadTextFile(const std::string& path, TTextFileContent& content,
+                 const TReadProgress& progress = {});
 
 // The box for a file past kTextFileLimit.
 void ShowTextFileTooLarge(const std::string& path);

@@ -29,13 +29,21 @@ TTextLoader::TTextLoader(QPlainTextEdit& control) : control_(control) {
 int TTextLoader::Percent() const {
     if (!IsLoading())
         return 100;
+    if (awaiting_)
+        return 0;
     return static_cast<int>(loaded_ * 100 / text_.size());
 }
 
 void TTextLoader::Load(QString text, bool inSlices) {
-    // The rest of an old text goes; the control leaves its loading state.
-    if (IsLoading())
+    // The rest of an old text goes; the control leaves its loading state. The
+    // awaited text is no other text: the load goes on.
+    if (awaiting_) {
+        awaiting_ = false;
+        deliver_ = nullptr;
+        LeaveLoadingState();
+    } else if (IsLoading()) {
         End();
+    }
     const qsizetype first =
         inSlices ? SliceEnd(text, 0, FirstSliceLines, FirstSliceChars) : text.size();
     changing_ = true;
@@ -48,15 +56,45 @@ void TTextLoader::Load(QString text, bool inSlices) {
     changing_ = false;
     text_ = std::move(text);
     loaded_ = first;
+    EnterLoadingState();
+    timer_.start();
+}
+
+void TTextLoader::Await(std::function<void()> deliver) {
+    if (IsLoading())
+        End();
+    changing_ = true;
+    control_.setPlainText(QString());
+    changing_ = false;
+    awaiting_ = true;
+    deliver_ = std::move(deliver);
+    EnterLoadingState();
+}
+
+void TTextLoader::EnterLoadingState() {
     wasReadOnly_ = control_.isReadOnly();
     flags_ = control_.textInteractionFlags();
     control_.document()->setUndoRedoEnabled(false);
     control_.setReadOnly(true);
     control_.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    timer_.start();
+}
+
+void TTextLoader::LeaveLoadingState() {
+    control_.document()->setUndoRedoEnabled(true);
+    control_.setReadOnly(wasReadOnly_);
+    control_.setTextInteractionFlags(flags_);
 }
 
 void TTextLoader::Finish() {
+    if (awaiting_) {
+        // The deliverer loads the text, which ends the awaiting.
+        std::function<void()> deliver = std::move(deliver_);
+        deliver_ = nullptr;
+        if (deliver)
+            deliver();
+        if (awaiting_)
+            End();
+    }
     if (!IsLoading())
         return;
     Append(text_.size());
@@ -106,11 +144,12 @@ void TTextLoader::Append(qsizetype end) {
 void TTextLoader::End() {
     timer_.stop();
     const bool finished = IsLoading();
+    if (finished)
+        LeaveLoadingState();
     text_ = QString();
     loaded_ = 0;
-    control_.document()->setUndoRedoEnabled(true);
-    control_.setReadOnly(wasReadOnly_);
-    control_.setTextInteractionFlags(flags_);
+    awaiting_ = false;
+    deliver_ = nullptr;
     if (finished)
         emit Finished();
 }

@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <QTimer>
 
+#include <functional>
+
 class QPlainTextEdit;
 
 namespace tervan {
@@ -21,6 +23,10 @@ namespace tervan {
 // puts the whole rest in at once, for whatever needs the complete text; after
 // it, the control is exactly as if the text had been set in one step. The
 // loader stops with the control: no step runs after either is destroyed.
+//
+// A text still being read elsewhere can be awaited: the control is empty and
+// in the loading state until Load brings the text, and Finish first asks for
+// it (the deliver function must Load it before it returns).
 class TTextLoader : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +44,11 @@ public:
     // slices when inSlices is set, otherwise all at once.
     void Load(QString text, bool inSlices);
     void Finish();
+    // Empties the control and keeps it loading until Load.
+    void Await(std::function<void()> deliver);
 
-    bool IsLoading() const { return !text_.isEmpty(); }
+    bool IsLoading() const { return !text_.isEmpty() || awaiting_; }
+    bool IsAwaiting() const { return awaiting_; }
     // True while the loader itself changes the document.
     bool IsChanging() const { return changing_; }
     // How much of the text is in the control, 0 to 100.
@@ -56,12 +65,16 @@ private:
     void Step();
     void Append(qsizetype end);
     void End();
+    void EnterLoadingState();
+    void LeaveLoadingState();
 
     QPlainTextEdit& control_;
     // The whole text of a load that runs (empty otherwise) and how much of
     // it is in the control.
     QString text_;
     qsizetype loaded_ = 0;
+    bool awaiting_ = false;
+    std::function<void()> deliver_;
     QTimer timer_;
     bool changing_ = false;
     bool wasReadOnly_ = false;

@@ -20,6 +20,7 @@
 #include "texteditor/ReplaceDialog.h"
 #include "texteditor/SearchDialog.h"
 #include "texteditor/TextControl.h"
+#include "texteditor/TextFileReader.h"
 #include "texteditor/TextSearch.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 namespace tervan {
@@ -114,6 +116,20 @@ QString TTextWindow::Caption(const QString& frameTitle, const std::optional<std:
 bool TTextWindow::ReadFile() {
     if (!fileName_)
         return false;
+    reader_.reset();
+    std::error_code error;
+    if (std::filesystem::file_size(*fileName_, error) > ReadAtOnceLimit && !error) {
+        reader_ = std::make_unique<TTextFileReader>(*fileName_);
+        connect(reader_.get(), &TTextFileReader::Progressed, this,
+                [this] { ShowLoadProgress(false); });
+        connect(reader_.get(), &TTextFileReader::Done, this, [this] { ReadDone(); });
+        editor_->AwaitText([this] {
+            if (reader_)
+                reader_->Wait();
+        });
+        ShowLoadProgress(true);
+        return true;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TTextFileContent content;
     const int code = ReadTextFile(*fileName_, content);
@@ -132,6 +148,29 @@ bool TTextWindow::ReadFile() {
     lineEnd_ = content.LineEnd;
     isNewFile_ = false;
     return true;
+}
+
+void TTextWindow::ReadDone() {
+    const int code = reader_->Code();
+    if (code == 0) {
+        lineEnd_ = reader_->LineEnd();
+        isNewFile_ = false;
+    }
+    editor_->LoadText(code == 0 ? reader_->TakeText() : QString());
+    if (editor_->IsLoading())
+        ShowLoadProgress(false);
+    else
+        ClearLoadProgress();
+    if (code == kTextFileTooLarge)
+        ShowTextFileTooLarge(reader_->Path());
+    else if (code != 0)
+        ShowIoError(code);
+}
+
+int TTextWindow::LoadPercent() const {
+    if (reader_ && !reader_->IsDone())
+        return reader_->Percent();
+    return editor_->LoadedPercent();
 }
 
 bool TTextWindow::WriteFile() {
@@ -257,7 +296,7 @@ void TTextWindow::ShowLoadProgress(bool force) {
     if (!bar || !fileName_ || (!force && bar->Text() != loadHint_))
         return;
     loadHint_ = QString::fromStdString("Reading file \"" + *fileName_ + "\" ... " +
-                                       std::to_string(editor_->LoadedPercent()) + "%");
+                                       std::to_string(LoadPercent()) + "%");
     bar->SetText(loadHint_.toStdString());
 }
 

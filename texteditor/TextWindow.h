@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,7 @@ namespace tervan {
 
 class TDivuzFrame;
 class TTextControl;
+class TTextFileReader;
 
 // The MDI child in which the user reads and edits a plain text file: a
 // netlist, a simulator listing or any other text. One edit control fills it;
@@ -29,7 +31,10 @@ class TTextControl;
 // modified unless the user lets it (QuerySave), and a text that could not be
 // read or written is never taken for saved. A large file is shown at once and
 // read into the control in slices, with its progress in the hint bar; every
-// command that needs the whole text finishes that first.
+// command that needs the whole text finishes that first. A file past
+// ReadAtOnceLimit is read and decoded on a thread of its own before that,
+// with its progress in the hint bar too: the window stays responsive while
+// the disk works.
 class TTextWindow : public QWidget, public TChildWindow, public TDialogOwner {
     Q_OBJECT
 public:
@@ -38,6 +43,8 @@ public:
     static constexpr std::uint16_t dlgSearch = 4;
     static constexpr std::uint16_t dlgReplace = 8;
     static constexpr std::uint16_t CloseAfterSave = 16;
+    // Files of up to this size are read at once: that takes milliseconds.
+    static constexpr std::uint64_t ReadAtOnceLimit = std::uint64_t{1} << 20;
 
     // The frame may be null (a window on its own, as in tests): then there
     // are no bars and menus to report to. A file name is read at once.
@@ -62,7 +69,9 @@ public:
     void SetFileName(const std::optional<std::string>& name);
     // Reads FileName into the control (a large text goes on loading from the
     // event loop); a file that cannot be read shows its "IO Error" box and
-    // leaves an empty, new text.
+    // leaves an empty, new text. A file past ReadAtOnceLimit is read on a
+    // thread: the call returns true at once, and the box (if any) comes when
+    // the read ends.
     bool ReadFile();
     // Writes the text to FileName; on failure the text stays modified.
     bool WriteFile();
@@ -103,6 +112,10 @@ private:
     // only its own earlier text, never a hint shown since.
     void ShowLoadProgress(bool force);
     void ClearLoadProgress();
+    // How far the file is read and loaded, 0 to 100.
+    int LoadPercent() const;
+    // The read on a thread has ended: the text goes into the control.
+    void ReadDone();
     void OpenDialog(std::uint16_t bit, const std::function<QDialog*()>& make);
 
     QPointer<TDivuzFrame> frame_;
@@ -114,6 +127,8 @@ private:
     TLineEnd lineEnd_ = DefaultLineEnd;
     // The progress text last put into the hint bar, empty when none.
     QString loadHint_;
+    // The read of a large file, while it runs (and after, emptied).
+    std::unique_ptr<TTextFileReader> reader_;
     // The modeless dialogs of this window, ended with it.
     QPointer<QDialog> saveAsDialog_;
     QPointer<QDialog> searchDialog_;

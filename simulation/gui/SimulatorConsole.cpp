@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 #include "shell/gui/ControlId.h"
 #include "simulation/PifFile.h"
@@ -17,10 +18,10 @@
 #include <QVBoxLayout>
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace tervan {
@@ -30,11 +31,13 @@ namespace {
 // How long a stopped program may take to end before it is killed.
 constexpr int StopGraceMs = 3000;
 
+// A PIF is a few hundred bytes; anything far larger is no PIF.
+constexpr std::uint64_t kPifLimit = 64 * 1024;
+
 std::optional<TPifFields> ReadPifFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (ReadRegularFile(path, bytes, kPifLimit) != 0)
         return std::nullopt;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return ReadPif(bytes);
 }
 
@@ -67,8 +70,17 @@ int TSimulatorConsole::StartPif(const std::string& pifPath, const std::string& i
     process.setArguments({QString::fromStdString(inputFile), QString::fromStdString(outputFile)});
     process.setWorkingDirectory(QString::fromStdString(directory));
     process.setStandardInputFile(QProcess::nullDevice());
-    // A group of its own, so Stop reaches whatever the simulator starts.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // A group of its own, so Stop reaches whatever the simulator starts; and
+    // ended when this program dies without ending it (killed, crashed), so
+    // no simulator goes on running for nobody. SIGTERM lets the adapter pass
+    // it on and remove its temporary files.
+    const pid_t self = ::getpid();
+    process.setChildProcessModifier([self] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != self)
+            ::_exit(127); // the program died before the line above
+    });
     console->AppendLine(
         QString::fromStdString(fields->Program + " " + inputFile + " " + outputFile), false);
     process.start();

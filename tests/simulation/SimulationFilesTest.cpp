@@ -3,6 +3,7 @@
 #include "simulation/PifFile.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WriteFault.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,37 @@ TEST_F(SimulationFilesTest, CopyPifNeverWritesOverOrThroughAnExistingName) {
     EXPECT_EQ(test::TempDir::Read(taken), "theirs");
     EXPECT_FALSE(NameExists(target));
     EXPECT_TRUE(NameExists(link)); // a dangling link is a name in use
+}
+
+// The copy is written through the atomic writer: a failure at any of its
+// steps shows its box and leaves neither the copy nor a temporary file.
+TEST_F(SimulationFilesTest, CopyPifUnderWriteFailuresLeavesNoFile) {
+    using Step = test::WriteFault::Step;
+    const std::string template_ = WriteTemplate();
+    const std::string writeProtected = "Drive is write protected.";
+    const std::string diskFull = "Unable to write to file.";
+    const std::pair<Step, std::string> cases[] = {
+        {Step::Create, writeProtected},
+        {Step::Write, diskFull},
+        {Step::Sync, diskFull},
+        {Step::Rename, diskFull},
+    };
+    for (const auto& [step, box] : cases) {
+        SCOPED_TRACE(static_cast<int>(step));
+        boxes.Clear();
+        const std::string temp = dir.File("ZET12345.PIF");
+        {
+            test::WriteFault fault(step, std::nullopt, ENOSPC);
+            EXPECT_FALSE(CopyPif(temp));
+            EXPECT_GT(fault.Reached(), 0);
+        }
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_NE(boxes.boxes[0].text.find(box), std::string::npos) << boxes.boxes[0].text;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            left.push_back(entry.path().string());
+        EXPECT_EQ(left, std::vector<std::string>{template_});
+    }
 }
 
 TEST_F(SimulationFilesTest, CopyPifIntoAnUnwritableDirectoryIsWriteProtected) {

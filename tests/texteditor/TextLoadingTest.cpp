@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTextBlock>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,8 @@ namespace {
 
 constexpr int First = static_cast<int>(TTextLoader::FirstSliceLines);
 constexpr int Slice = static_cast<int>(TTextLoader::SliceLines);
+// Lines of Lines() that make a file the window reads on a thread.
+constexpr int BackgroundLines = static_cast<int>(TTextWindow::ReadAtOnceLimit / 12);
 
 // count netlist lines with the given line end; the last one reads
 // "RLAST 9 0 1K", and may go without its line end.
@@ -86,6 +89,7 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QCoreApplication::sendEvent(w->Editor(), &press);
     }
+    void CommandsSeeTheWholeText(int lineCount);
     int WindowCount() const { return static_cast<int>(frame->Client()->subWindowList().size()); }
     bool SaveEnabled() { return frame->Menu(mkText).FindItem(24333)->isEnabled(); }
 
@@ -191,8 +195,15 @@ TEST_F(TextLoadingTest, WhileLoadingProgressShowsAndTextIsReadOnly) {
     EXPECT_EQ(frame->HintBar()->HintNumber(), 44);
 }
 
+// Both a file loaded in slices and one still read on a thread.
 TEST_F(TextLoadingTest, CommandsDuringLoadingSeeTheWholeText) {
-    const std::string bytes = Lines(First + 3 * Slice, "\r\n");
+    for (const int lineCount : {First + 3 * Slice, BackgroundLines})
+        CommandsSeeTheWholeText(lineCount);
+}
+
+void TextLoadingTest::CommandsSeeTheWholeText(int lineCount) {
+    SCOPED_TRACE(lineCount);
+    const std::string bytes = Lines(lineCount, "\r\n");
     const std::string whole = SplitLineEnds(bytes).Text;
     std::string replaced = whole;
     for (std::size_t at = replaced.find("1K"); at != std::string::npos;
@@ -249,10 +260,10 @@ TEST_F(TextLoadingTest, CommandsDuringLoadingSeeTheWholeText) {
          },
          whole, bytes},
         {"to the end",
-         [](TTextWindow* w) {
+         [lineCount](TTextWindow* w) {
              Key(w, Qt::Key_End, Qt::ControlModifier);
              EXPECT_EQ(w->Editor()->textCursor().block().text(), "");
-             EXPECT_EQ(w->Editor()->textCursor().blockNumber(), First + 3 * Slice);
+             EXPECT_EQ(w->Editor()->textCursor().blockNumber(), lineCount);
          },
          whole, bytes},
     };
@@ -311,6 +322,66 @@ TEST_F(TextLoadingTest, ClosingDuringLoading) {
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"File \"" + path + "\" has changed.  Save?"});
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(test::TempDir::Read(path) == "* " + bytes);
+}
+
+TEST_F(TextLoadingTest, LargeFileIsReadOnAThread) {
+    const std::string bytes = Lines(BackgroundLines, "\r\n");
+    ASSERT_GT(bytes.size(), TTextWindow::ReadAtOnceLimit);
+    const std::string path = dir.Write("large.inp", bytes);
+
+    // The window opens empty and read-only; the text comes from the event
+    // loop, the read's progress in the hint bar, and goes on in slices.
+    TTextWindow* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    TTextControl* editor = w->Editor();
+    ASSERT_TRUE(editor->IsLoading());
+    EXPECT_TRUE(editor->isReadOnly());
+    EXPECT_EQ(editor->document()->characterCount(), 1);
+    const QString reading = QString::fromStdString("Reading file \"" + path + "\" ... ");
+    EXPECT_TRUE(frame->HintBar()->Text().startsWith(reading));
+    int changes = 0;
+    auto counting = QObject::connect(editor, &TTextControl::ModifiedChanged, [&] { ++changes; });
+    WaitLoaded(w);
+    QObject::disconnect(counting);
+    const TWholeText whole = InOneStep(bytes);
+    EXPECT_EQ(editor->document()->blockCount(), whole.blocks);
+    EXPECT_TRUE(editor->Text() == whole.text);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(editor->IsModified());
+    EXPECT_FALSE(editor->isReadOnly());
+    EXPECT_FALSE(editor->document()->isUndoAvailable());
+    EXPECT_FALSE(w->IsNewFile());
+    EXPECT_EQ(w->LineEnd(), TLineEnd::CrLf);
+    EXPECT_EQ(frame->HintBar()->Text(), "");
+    editor->insertPlainText("*");
+    ASSERT_TRUE(w->Save());
+    EXPECT_TRUE(test::TempDir::Read(path) == "*" + bytes);
+    delete w->parentWidget();
+
+    // A window closed while its file is read stops the read and leaves no
+    // step and no box behind.
+    QPointer<TTextWindow> closing = Open(path);
+    ASSERT_TRUE(closing->Editor()->IsLoading());
+    delete closing->parentWidget();
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(frame->HintBar()->Text(), "");
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // A file past the text limit (sparse, so the test writes nothing) is
+    // refused with its box when the read ends, and leaves an empty, new text.
+    const std::string huge = dir.Write("huge.inp", "");
+    std::filesystem::resize_file(huge, kTextFileLimit + 1);
+    w = Open(huge);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(boxes.boxes.empty());
+    WaitLoaded(w);
+    ASSERT_EQ(boxes.boxes.size(), 1U);
+    EXPECT_EQ(boxes.boxes[0].title, "File Error");
+    EXPECT_TRUE(w->IsNewFile());
+    EXPECT_EQ(w->Editor()->Text(), "");
+    EXPECT_FALSE(w->Editor()->isReadOnly());
 }
 
 // Files reach the control with their CR LF pairs turned into line breaks;
