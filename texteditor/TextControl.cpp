@@ -66,7 +66,12 @@ void TTextControl::AwaitText(std::function<void()> deliver) {
 }
 
 void TTextControl::Replace(QString text, bool inSlices) {
+    // An edit made while the text was read elsewhere is kept: the text goes
+    // in after it, and the document stays modified.
+    const bool afterEdit = loader_->IsAwaiting() && !document()->isEmpty();
     loader_->Load(std::move(text), inSlices);
+    if (afterEdit)
+        return;
     document()->setModified(false);
     AnnounceModified();
     QTextCursor start(document());

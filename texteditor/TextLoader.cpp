@@ -40,6 +40,18 @@ void TTextLoader::Load(QString text, bool inSlices) {
     if (awaiting_) {
         awaiting_ = false;
         deliver_ = nullptr;
+        if (!control_.document()->isEmpty()) {
+            // Something was put in while the text was read: the text goes in
+            // after it, as the slices of a load would.
+            text_ = std::move(text);
+            loaded_ = 0;
+            Append(inSlices ? SliceEnd(text_, 0, FirstSliceLines, FirstSliceChars) : text_.size());
+            if (loaded_ == text_.size())
+                End();
+            else
+                timer_.start();
+            return;
+        }
         LeaveLoadingState();
     } else if (IsLoading()) {
         End();

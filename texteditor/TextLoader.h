@@ -26,7 +26,8 @@ namespace tervan {
 //
 // A text still being read elsewhere can be awaited: the control is empty and
 // in the loading state until Load brings the text, and Finish first asks for
-// it (the deliver function must Load it before it returns).
+// it (the deliver function must Load it before it returns). Whatever was put
+// into the control meanwhile stays, and the text goes in after it.
 class TTextLoader : public QObject {
     Q_OBJECT
 public:

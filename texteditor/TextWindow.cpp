@@ -174,17 +174,28 @@ int TTextWindow::LoadPercent() const {
 }
 
 bool TTextWindow::WriteFile() {
-    // Text() finishes a load that still runs.
-    if (!fileName_ || !WriteTextFile(*fileName_, editor_->Text(), lineEnd_))
+    if (!fileName_)
+        return false;
+    // Text() finishes a load that still runs, and with a read on a thread
+    // sets the line end: it comes first.
+    const std::string text = editor_->Text();
+    if (!WriteTextFile(*fileName_, text, lineEnd_))
         return false;
     isNewFile_ = false;
     editor_->SetModified(false);
     return true;
 }
 
+void TTextWindow::FinishReading() {
+    if (reader_ && !reader_->IsDone())
+        reader_->Wait();
+}
+
 bool TTextWindow::Save() {
     if (!editor_->IsModified())
         return true;
+    // Whether the text is a new one is known when its read has ended.
+    FinishReading();
     if (isNewFile_) {
         SaveAs();
         return false;
@@ -217,6 +228,7 @@ bool TTextWindow::QuerySave() {
                                        : "Untitled file has changed. Save?";
     switch (ShowMessage("File Changed", text, MsgIcon::Question, MsgButtons::YesNoCancel)) {
     case MsgResult::Yes:
+        FinishReading();
         if (isNewFile_) {
             openDialogs_ |= CloseAfterSave;
             SaveAs();
@@ -451,6 +463,7 @@ void TTextWindow::StartSimulation() {
                     MsgIcon::Information, MsgButtons::Ok);
         return;
     }
+    FinishReading();
     if (!Save() || isNewFile_)
         return;
     editor_->FinishLoading();

@@ -116,6 +116,8 @@ private:
     int LoadPercent() const;
     // The read on a thread has ended: the text goes into the control.
     void ReadDone();
+    // Waits for a read on a thread to end.
+    void FinishReading();
     void OpenDialog(std::uint16_t bit, const std::function<QDialog*()>& make);
 
     QPointer<TDivuzFrame> frame_;

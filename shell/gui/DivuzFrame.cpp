@@ -5,9 +5,11 @@
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "platform/Profile.h"
+#include "platform/RegularFile.h"
 #include "resources/Accelerators.h"
 #include "resources/CommandIds.h"
 #include "resources/Pictures.h"
+#include "shell/FileUtils.h"
 #include "shell/Settings.h"
 #include "shell/TextUtils.h"
 #include "shell/gui/DivuzApplication.h"
@@ -34,7 +36,7 @@
 #include <QStyleOptionTitleBar>
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
 namespace tervan {
 
@@ -492,9 +494,16 @@ void TDivuzFrame::OpenFile() {
 void TDivuzFrame::OpenFileByName(const std::string& name) {
     const std::string extension = Extension(name);
     if (EqualsNoCase(extension, "gef")) {
-        std::ifstream stream(name, std::ios::binary);
-        if (!stream || !WindowMakers().OpenEditor)
+        if (!WindowMakers().OpenEditor)
             return;
+        // Read as a regular file: a FIFO or a device under a design's name
+        // must not stop the program (CheckFileExists looked a moment before).
+        std::string bytes;
+        if (const int err = ReadRegularFile(name, bytes); err != 0) {
+            ShowIoError(IoErrorFromErrno(err, IoDirection::Reading));
+            return;
+        }
+        std::istringstream stream(std::move(bytes));
         if (QWidget* window = WindowMakers().OpenEditor(*this, stream, name))
             AddChild(window);
         return;

@@ -49,6 +49,18 @@ TEST_F(FrameTest, NamedFilesOpenByExtensionOrGetTheMissingFileBox) {
     }
 }
 
+// A design name that turns out to be a FIFO by the time it is opened (after
+// the check above) gets the IO Error box and never stops the program waiting
+// for a writer.
+TEST_F(FrameTest, ADesignThatIsNoRegularFileGetsTheIoErrorBox) {
+    const std::string fifo = dir.File("pipe.gef");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Frame().OpenFileByName(fifo);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "IO Error");
+}
+
 } // namespace
 } // namespace tervan::test
 
