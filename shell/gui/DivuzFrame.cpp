@@ -36,6 +36,7 @@
 #include <QStyleOptionTitleBar>
 
 #include <algorithm>
+#include <cerrno>
 #include <sstream>
 
 namespace tervan {
@@ -498,9 +499,11 @@ void TDivuzFrame::OpenFileByName(const std::string& name) {
             return;
         // Read as a regular file: a FIFO or a device under a design's name
         // must not stop the program (CheckFileExists looked a moment before).
+        // A missing file was reported by whoever named it.
         std::string bytes;
         if (const int err = ReadRegularFile(name, bytes); err != 0) {
-            ShowIoError(IoErrorFromErrno(err, IoDirection::Reading));
+            if (err != ENOENT)
+                ShowIoError(IoErrorFromErrno(err, IoDirection::Reading));
             return;
         }
         std::istringstream stream(std::move(bytes));
