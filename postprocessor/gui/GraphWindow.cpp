@@ -286,6 +286,10 @@ void TGraphWindow::LoseFocus() {
 }
 
 bool TGraphWindow::InPlotArea(QPoint p) const {
+    // The popup covers the plot where it lies; a move over it reaches this
+    // window too when the popup's control under the mouse passes it on.
+    if (infoPopup_ && infoPopup_->isVisible() && infoPopup_->geometry().contains(p))
+        return false;
     return p.x() > kGraphMargin && p.y() < height() - kGraphMargin;
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWheelEvent>
 
 namespace tervan {
 
@@ -28,6 +29,18 @@ bool IsMouseEvent(QEvent::Type type) {
     }
 }
 
+// Whether a mouse event seen by the filter happened over the tracking
+// window's client area, judged by the widget under the mouse and not by the
+// event's receiver: an event the window leaves unaccepted goes on to its
+// parents (the sub-window, the MDI area, which hands a wheel on to its
+// hidden scroll bar), and the filter sees it again there.
+bool OverWindow(const TGraphWindow& window, const QEvent& event) {
+    const QPointF global = event.type() == QEvent::Wheel
+                               ? static_cast<const QWheelEvent&>(event).globalPosition()
+                               : static_cast<const QMouseEvent&>(event).globalPosition();
+    return QApplication::widgetAt(global.toPoint()) == &window;
+}
+
 // Sees every mouse event of the program before its window does.
 class TTrackingFilter : public QObject {
 public:
@@ -38,17 +51,10 @@ protected:
         TGraphWindow* window = Tracking();
         if (!window || !watched->isWidgetType())
             return false;
-        if (event->type() == QEvent::Leave && watched == window) {
+        if (event->type() == QEvent::Leave && watched == window)
             window->StopTracking();
-        } else if (IsMouseEvent(event->type())) {
-            if (watched != window) {
-                window->StopTracking();
-            } else if (event->type() != QEvent::Wheel) {
-                const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-                if (!window->rect().contains(p))
-                    window->StopTracking();
-            }
-        }
+        else if (IsMouseEvent(event->type()) && !OverWindow(*window, *event))
+            window->StopTracking();
         return false;
     }
 };

@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace tervan::test {
 namespace {
@@ -74,6 +75,39 @@ TEST_F(GraphTest, TheMouseOverAnotherWindowEndsTheCrossHairAtOnce) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(window, &leave);
     EXPECT_FALSE(window->Tracking());
+}
+
+// Through the window system, as a display delivers input: the event goes to
+// the widget under the mouse and, while unaccepted, on to its parents, where
+// the application-wide filter sees it once more.
+TEST_F(GraphTest, TheCrossHairStaysThroughClicksAndTheWheelAsTheDisplayDeliversThem) {
+    TGraphWindow* window = Open(kLine);
+    window->RenderIfNeeded();
+    const QImage clean = window->Picture().copy();
+    QWidget* top = window->window();
+    QWindow* display = top->windowHandle();
+    const auto at = [&](QPoint p) { return window->mapTo(top, p); };
+    QTest::mouseMove(display, at(QPoint(300, 50)));
+    QTest::mouseMove(display, at(QPoint(230, 130)));
+    ASSERT_TRUE(window->Tracking());
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(display, button, {}, at(QPoint(230, 130)));
+        EXPECT_TRUE(window->Tracking()) << button;
+    }
+    QWheelEvent wheel(QPointF(at(QPoint(230, 130))),
+                      QPointF(top->mapToGlobal(at(QPoint(230, 130)))), {}, QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(top->childAt(at(QPoint(230, 130))), &wheel);
+    EXPECT_TRUE(window->Tracking());
+    window->RenderIfNeeded();
+    EXPECT_EQ(window->Picture().pixel(10, 130), ~clean.pixel(10, 130) | 0xFF000000U);
+
+    // Onto the popup, a window of its own: the cross-hair goes, and the move
+    // passed on from its check box starts none.
+    const QPoint popup = window->InfoPopup()->geometry().center();
+    QTest::mouseMove(display, at(popup));
+    EXPECT_FALSE(window->Tracking());
+    EXPECT_EQ(Differences(window->Picture(), clean), 0);
 }
 
 TEST_F(GraphTest, OnlyOneWindowOfTheProgramHasACrossHair) {
