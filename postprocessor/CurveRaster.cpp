@@ -29,6 +29,10 @@ void Plot(TPixelBuffer& b, std::int64_t x, std::int64_t y, std::uint32_t colour,
     }
 }
 
+bool Inside(const TPixelBuffer& b, TDevicePoint p) {
+    return p.X >= 0 && p.Y >= 0 && p.X < b.Width && p.Y < b.Height;
+}
+
 // The steps a (a0 <= a < a1 when rising, a1 < a <= a0 when falling) of a
 // line along its major axis whose minor coordinate may lie in [lo, hi]; the
 // rest is outside the buffer.
@@ -42,6 +46,40 @@ void Line(TPixelBuffer& b, TDevicePoint from, TDevicePoint to, std::uint32_t col
     const std::int64_t db = xMajor ? dy : dx;
     const std::int64_t step = da > 0 ? 1 : -1;
     const std::int64_t span = std::llabs(da);
+    if (pen == 1 && Inside(b, from) && Inside(b, to)) {
+        if (dx == 0) {
+            // Vertical, most lines of a dense curve: a column of pixels.
+            const auto stride = static_cast<std::ptrdiff_t>(b.Stride);
+            std::uint32_t* pixel = b.Bits + static_cast<std::size_t>(from.Y) * b.Stride +
+                                   static_cast<std::size_t>(from.X);
+            const std::ptrdiff_t down = dy > 0 ? stride : -stride;
+            for (std::int64_t i = 0; i < span; ++i, pixel += down)
+                *pixel = colour;
+            return;
+        }
+        // Both ends in the buffer, so every step is: no clipping, and the
+        // minor coordinate starts at b0 with the remainder span, as below.
+        const std::int64_t den = 2 * span;
+        std::int64_t r = span;
+        const std::ptrdiff_t majorStep =
+            xMajor ? step : step * static_cast<std::ptrdiff_t>(b.Stride);
+        const std::ptrdiff_t minorStep = xMajor ? static_cast<std::ptrdiff_t>(b.Stride) : 1;
+        std::uint32_t* pixel =
+            b.Bits + static_cast<std::size_t>(from.Y) * b.Stride + static_cast<std::size_t>(from.X);
+        for (std::int64_t i = 0; i < span; ++i) {
+            *pixel = colour;
+            pixel += majorStep;
+            r += 2 * db;
+            if (r >= den) {
+                r -= den;
+                pixel += minorStep;
+            } else if (r < 0) {
+                r += den;
+                pixel -= minorStep;
+            }
+        }
+        return;
+    }
     // The buffer's range along both axes, widened by the pen.
     const std::int64_t aLo = -pen, aHi = (xMajor ? b.Width : b.Height);
     const std::int64_t bLo = -pen, bHi = (xMajor ? b.Height : b.Width);
@@ -96,6 +134,25 @@ void Line(TPixelBuffer& b, TDevicePoint from, TDevicePoint to, std::uint32_t col
     }
 }
 
+// The pixels (x, top) to (x, bottom), both included, each a pen square.
+void Span(TPixelBuffer& b, std::int64_t x, std::int64_t top, std::int64_t bottom,
+          std::uint32_t colour, int pen) {
+    const std::int64_t x0 = std::max<std::int64_t>(x, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(x + pen, b.Width);
+    const std::int64_t y0 = std::max<std::int64_t>(top, 0);
+    const std::int64_t y1 = std::min<std::int64_t>(bottom + pen, b.Height);
+    if (x0 >= x1)
+        return;
+    std::uint32_t* row =
+        b.Bits + static_cast<std::size_t>(std::max<std::int64_t>(y0, 0)) * b.Stride;
+    for (std::int64_t y = y0; y < y1; ++y, row += b.Stride) {
+        if (pen == 1)
+            row[x0] = colour;
+        else
+            std::fill(row + x0, row + x1, colour);
+    }
+}
+
 } // namespace
 
 void DrawCurve(TPixelBuffer& buffer, const std::vector<TDevicePoint>& points, std::uint32_t colour,
@@ -103,8 +160,26 @@ void DrawCurve(TPixelBuffer& buffer, const std::vector<TDevicePoint>& points, st
     if (points.empty() || buffer.Bits == nullptr)
         return;
     pen = std::max(pen, 1);
-    for (std::size_t i = 0; i + 1 < points.size(); ++i)
-        Line(buffer, points[i], points[i + 1], colour, pen);
+    const std::size_t n = points.size();
+    std::size_t i = 0;
+    while (i + 1 < n) {
+        if (points[i + 1].X != points[i].X) {
+            Line(buffer, points[i], points[i + 1], colour, pen);
+            ++i;
+            continue;
+        }
+        // Consecutive points in one column: their lines, with the last point
+        // that the next line or the end draws, cover exactly the column from
+        // the lowest to the highest of them. Drawn once, as one span.
+        std::int32_t top = points[i].Y, bottom = points[i].Y;
+        std::size_t j = i;
+        for (; j + 1 < n && points[j + 1].X == points[i].X; ++j) {
+            top = std::min(top, points[j + 1].Y);
+            bottom = std::max(bottom, points[j + 1].Y);
+        }
+        Span(buffer, points[i].X, top, bottom, colour, pen);
+        i = j;
+    }
     Plot(buffer, points.back().X, points.back().Y, colour, pen);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "postprocessor/GraphColumns.h"
 #include "postprocessor/RealCollection.h"
 
 #include <cstdint>
@@ -10,7 +11,8 @@ namespace tervan {
 
 // The table of one simulator output file as a graph window shows it: the
 // rows in file order and, once the rows were checked, the number of graphs,
-// which of them are visible and their titles.
+// which of them are visible, their titles and the columns the drawing reads
+// (made from the rows by BuildColumns, which the reader calls).
 struct TGraphData {
     // At most this many graphs: one bit of Visible each.
     static constexpr std::size_t kMaxGraphs = 32;
@@ -25,6 +27,10 @@ struct TGraphData {
     std::vector<std::string> Titles;
     // The number width learned from the output; formats numbers for display.
     std::uint16_t Digits = 10;
+
+    TGraphColumns Columns;
+
+    void BuildColumns() { Columns = TGraphColumns::FromRows(Rows, GraphCount); }
 
     bool IsVisible(std::size_t k) const {
         return k >= 1 && k <= kMaxGraphs && (Visible >> (k - 1) & 1U) != 0;

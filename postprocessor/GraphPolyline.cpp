@@ -16,9 +16,60 @@ std::int32_t ToDevice(double v) {
     return static_cast<std::int32_t>(std::lround(std::clamp(v, -kLimit, kLimit)));
 }
 
-std::int32_t DeviceY(const TGraphScale& scale, const TDeviceMapping& mapping, long double y) {
-    const std::int32_t bottom = ToDevice(mapping.Height * mapping.Ratio);
-    return bottom - ToDevice(PlotY(scale, y) * mapping.Ratio);
+// A device coordinate: rounded half away from zero like lround, inline
+// (this is the inner loop of a paint). Non-decreasing in v, as the
+// reduction needs.
+std::int32_t Round(double v) {
+    v = std::clamp(v, -kLimit, kLimit);
+    return static_cast<std::int32_t>(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+// The device row of a value, in double precision: PlotY's position scaled
+// and rounded. It falls as the value rises.
+class TDeviceRows {
+public:
+    TDeviceRows(const TGraphScale& scale, const TDeviceMapping& mapping)
+        : yMin_(static_cast<double>(scale.YMin)), yScale_(scale.YScale), ratio_(mapping.Ratio),
+          bottom_(ToDevice(mapping.Height * mapping.Ratio)) {}
+
+    std::int32_t operator()(double y) const {
+        return bottom_ - Round(((y - yMin_) / yScale_ + kGraphMargin) * ratio_);
+    }
+
+private:
+    double yMin_, yScale_, ratio_;
+    std::int32_t bottom_;
+};
+
+// Graph k's values of the drawn rows, one after another.
+const double* DrawnValues(const TGraphData& data, std::size_t k, const TPlotColumns& columns,
+                          std::vector<double>& gathered) {
+    const std::vector<double>& values = data.Columns.Graph(k);
+    if (columns.AllRows)
+        return values.data();
+    gathered.resize(columns.Rows.size());
+    for (std::size_t i = 0; i < columns.Rows.size(); ++i)
+        gathered[i] = values[columns.Rows[i]];
+    return gathered.data();
+}
+
+struct TExtremes {
+    double Smallest, Largest;
+};
+
+// Of a run of at least one value; kept apart so that both stay in registers.
+TExtremes Extremes(const double* begin, const double* end) {
+    double smallest = *begin, largest = *begin;
+    for (const double* p = begin + 1; p != end; ++p) {
+        smallest = *p < smallest ? *p : smallest;
+        largest = *p > largest ? *p : largest;
+    }
+    return {smallest, largest};
+}
+
+bool HasGraph(const TGraphData& data, std::size_t k) {
+    return k >= 1 && k <= data.Columns.Y.size() &&
+           data.Columns.Graph(k).size() == data.Columns.RowCount();
 }
 
 } // namespace
@@ -26,14 +77,26 @@ std::int32_t DeviceY(const TGraphScale& scale, const TDeviceMapping& mapping, lo
 TPlotColumns ComputeColumns(const TGraphData& data, const TGraphScale& scale,
                             const TDeviceMapping& mapping) {
     TPlotColumns columns;
-    columns.X.resize(data.Rows.size());
-    columns.Plotted.resize(data.Rows.size());
-    for (std::size_t i = 0; i < data.Rows.size(); ++i) {
-        const long double x = data.Rows[i].X();
-        const bool plotted = XIsPlotted(scale, x);
-        columns.Plotted[i] = plotted;
-        columns.X[i] = plotted ? ToDevice(PlotX(scale, x) * mapping.Ratio) : 0;
+    const std::vector<double>& xs = data.Columns.X;
+    columns.X.reserve(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (!XIsPlotted(scale, xs[i])) {
+            if (columns.AllRows) {
+                columns.AllRows = false;
+                for (std::size_t j = 0; j < i; ++j)
+                    columns.Rows.push_back(static_cast<std::uint32_t>(j));
+            }
+            continue;
+        }
+        if (!columns.AllRows)
+            columns.Rows.push_back(static_cast<std::uint32_t>(i));
+        const std::int32_t x = ToDevice(PlotX(scale, xs[i]) * mapping.Ratio);
+        if (!columns.X.empty() && columns.X.back() != x)
+            columns.RunEnds.push_back(static_cast<std::uint32_t>(columns.X.size()));
+        columns.X.push_back(x);
     }
+    if (!columns.X.empty())
+        columns.RunEnds.push_back(static_cast<std::uint32_t>(columns.X.size()));
     return columns;
 }
 
@@ -41,9 +104,14 @@ std::vector<TDevicePoint> FullPolyline(const TGraphData& data, std::size_t k,
                                        const TGraphScale& scale, const TPlotColumns& columns,
                                        const TDeviceMapping& mapping) {
     std::vector<TDevicePoint> points;
-    for (std::size_t i = 0; i < data.Rows.size(); ++i)
-        if (columns.Plotted[i])
-            points.push_back({columns.X[i], DeviceY(scale, mapping, data.Rows[i].Y(k))});
+    if (!HasGraph(data, k))
+        return points;
+    std::vector<double> gathered;
+    const double* values = DrawnValues(data, k, columns, gathered);
+    const TDeviceRows deviceY(scale, mapping);
+    points.reserve(columns.X.size());
+    for (std::size_t i = 0; i < columns.X.size(); ++i)
+        points.push_back({columns.X[i], deviceY(values[i])});
     return points;
 }
 
@@ -51,37 +119,28 @@ void DecimatedPolyline(const TGraphData& data, std::size_t k, const TGraphScale&
                        const TPlotColumns& columns, const TDeviceMapping& mapping,
                        std::vector<TDevicePoint>& out) {
     out.clear();
-    const std::size_t n = data.Rows.size();
-    std::size_t i = 0;
-    while (i < n && !columns.Plotted[i])
-        ++i;
-    while (i < n) {
-        // One run: the points from i on that share its column.
-        const std::int32_t x = columns.X[i];
-        const std::int32_t first = DeviceY(scale, mapping, data.Rows[i].Y(k));
-        std::int32_t lowest = first, highest = first, last = first;
-        std::size_t count = 1;
-        std::size_t j = i + 1;
-        for (; j < n; ++j) {
-            if (!columns.Plotted[j])
-                continue;
-            if (columns.X[j] != x)
-                break;
-            last = DeviceY(scale, mapping, data.Rows[j].Y(k));
-            lowest = std::min(lowest, last);
-            highest = std::max(highest, last);
-            ++count;
-        }
-        out.push_back({x, first});
-        if (count > 1) {
+    if (!HasGraph(data, k))
+        return;
+    std::vector<double> gathered;
+    const double* values = DrawnValues(data, k, columns, gathered);
+    const TDeviceRows deviceY(scale, mapping);
+    out.resize(columns.RunEnds.size() * 4);
+    TDevicePoint* next = out.data();
+    std::size_t start = 0;
+    for (const std::uint32_t end : columns.RunEnds) {
+        const std::int32_t x = columns.X[start];
+        *next++ = {x, deviceY(values[start])};
+        if (end - start > 1) {
+            const TExtremes e = Extremes(values + start, values + end);
             // Down to the lowest and up to the highest in the order that
             // needs no more than the four points.
-            out.push_back({x, lowest});
-            out.push_back({x, highest});
-            out.push_back({x, last});
+            *next++ = {x, deviceY(e.Largest)};
+            *next++ = {x, deviceY(e.Smallest)};
+            *next++ = {x, deviceY(values[end - 1])};
         }
-        i = j;
+        start = end;
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 } // namespace tervan

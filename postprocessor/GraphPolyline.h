@@ -25,17 +25,21 @@ struct TDeviceMapping {
     double Ratio = 1;
 };
 
-// The x pixel of every row (the x column is shared by all graphs), with a
-// flag for rows a logarithmic axis leaves out. Computing it once per paint
-// saves a logarithm per point and graph.
+// The rows a paint draws, their x pixels (the x column is shared by all
+// graphs) and where each run of consecutive drawn rows in one pixel column
+// ends. Computed once per paint, it saves a logarithm per point and graph.
+// A logarithmic axis leaves out rows whose x is not on it; otherwise every
+// row is drawn and Rows stays empty.
 struct TPlotColumns {
-    std::vector<std::int32_t> X;
-    std::vector<std::uint8_t> Plotted;
+    bool AllRows = true;
+    std::vector<std::uint32_t> Rows;    // the drawn rows when not AllRows
+    std::vector<std::int32_t> X;        // by drawn row
+    std::vector<std::uint32_t> RunEnds; // one past each run's last drawn row
 };
 TPlotColumns ComputeColumns(const TGraphData& data, const TGraphScale& scale,
                             const TDeviceMapping& mapping);
 
-// The curve of graph k: one point per plotted row, in row order.
+// The curve of graph k: one point per drawn row, in row order.
 std::vector<TDevicePoint> FullPolyline(const TGraphData& data, std::size_t k,
                                        const TGraphScale& scale, const TPlotColumns& columns,
                                        const TDeviceMapping& mapping);
@@ -45,7 +49,9 @@ std::vector<TDevicePoint> FullPolyline(const TGraphData& data, std::size_t k,
 // pixel wide, it sets exactly the pixels of the full curve: within a column
 // the full curve covers every row between its lowest and highest point, and
 // the lines between columns are the same. A dense curve keeps at most four
-// points per column.
+// points per column. The pixel of a value falls as the value rises, so the
+// lowest and highest points are those of the largest and smallest value of
+// the run, and only those four values are converted.
 void DecimatedPolyline(const TGraphData& data, std::size_t k, const TGraphScale& scale,
                        const TPlotColumns& columns, const TDeviceMapping& mapping,
                        std::vector<TDevicePoint>& out);

@@ -412,6 +412,7 @@ bool TOutputReader::ReadOutputFile() {
     ShowHint("");
     if (!result)
         data_.Rows.clear();
+    data_.BuildColumns();
     return result;
 }
 

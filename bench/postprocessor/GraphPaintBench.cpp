@@ -32,6 +32,7 @@ TGraphData Table(std::uint16_t graphs) {
             row.Add(std::sin(static_cast<double>(i) * 0.002 * k) * k + noise(random));
         data.Rows.push_back(std::move(row));
     }
+    data.BuildColumns();
     return data;
 }
 

@@ -77,6 +77,7 @@ void TGraphWindow::SetUp() {
     InstallTrackingFilter();
     if (source_) {
         data_.Rows = source_->data_.Rows;
+        data_.Columns = source_->data_.Columns;
         data_.Visible = data_.GraphCount >= 32 ? 0xFFFFFFFFU : (1U << data_.GraphCount) - 1;
         source_ = nullptr;
         ranges_ = ComputeRanges(data_);

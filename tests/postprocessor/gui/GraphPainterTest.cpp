@@ -25,6 +25,7 @@ TGraphData NoisyTable(std::size_t rows, std::uint16_t graphs, unsigned seed) {
             row.Add(std::sin(i * 0.01 * k) * 5 + noise(random) * (i % 97 == 0 ? 8 : 1));
         data.Rows.push_back(std::move(row));
     }
+    data.BuildColumns();
     return data;
 }
 
