@@ -6,7 +6,7 @@
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
-PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
+PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev ngspice \
             xvfb xauth poppler-utils clang-14 libclang-rt-14-dev llvm-14 \
             desktop-file-utils libxml2-utils man-db

@@ -24,22 +24,38 @@ void LinearTicks(TAxesLayout& axes, const TGraphScale& s, std::uint16_t digits, 
     }
 }
 
+// The decades and their minor ticks between the ends. Ends at powers of ten
+// (the whole table) are taken as exact; a zoomed axis may end anywhere, and
+// only what lies within its ends is marked.
 void LogTicks(TAxesLayout& axes, const TGraphScale& s, std::uint16_t digits) {
-    const double logMin = std::round(static_cast<double>(std::log10(s.XMin)));
-    const int lo = static_cast<int>(logMin);
-    const int hi = static_cast<int>(std::lround(static_cast<double>(std::log10(s.XMax)))) - 1;
+    const double exactMin = static_cast<double>(std::log10(s.XMin));
+    const double exactMax = static_cast<double>(std::log10(s.XMax));
+    const auto snap = [](double v) {
+        return std::fabs(v - std::round(v)) < 1E-9 ? std::round(v) : v;
+    };
+    const double logMin = snap(exactMin), logMax = snap(exactMax);
+    const int lo = static_cast<int>(std::floor(logMin));
+    const int hi = static_cast<int>(std::ceil(logMax)) - 1;
     const auto px = [&](long double value) {
         return Round(static_cast<double>((std::log10(value) - logMin) / s.XScale) + M);
+    };
+    const auto within = [&](long double value) {
+        const double v = static_cast<double>(std::log10(value));
+        return v >= logMin - 1E-9 && v <= logMax + 1E-9;
     };
     const auto power = [](int d) { return std::exp(d * std::log(10.0L)); };
     for (int d = lo; d <= hi; ++d) {
         for (int m = 2; m <= 9; ++m) {
+            if (!within(m * power(d)))
+                continue;
             const int x = px(m * power(d));
             axes.Lines.push_back({x, M - 3, x, M + 3});
         }
         if (d == hi)
             continue;
         const long double decade = power(d + 1);
+        if (!within(decade))
+            continue;
         const int x = px(decade);
         axes.Labels.push_back({x, M - 5, FormatNumber(decade, digits), THAlign::Centre,
                                TVAlign::Top, TLabelFont::Normal});

@@ -46,7 +46,7 @@ TGraphRanges ComputeRanges(const TGraphData& data) {
 }
 
 TScaleResult ComputeScale(const TGraphData& data, const TGraphRanges& ranges, TGraphScale& scale,
-                          int width, int height) {
+                          int width, int height, const TGraphView& view) {
     const std::size_t graphs = std::min<std::size_t>(data.GraphCount, TGraphData::kMaxGraphs);
     bool anyVisible = false;
     long double yMin = 0, yMax = 0;
@@ -67,7 +67,20 @@ TScaleResult ComputeScale(const TGraphData& data, const TGraphRanges& ranges, TG
     const int xPixels = width - 2 * kGraphMargin;
     const int yPixels = height - 2 * kGraphMargin;
     TScaleResult result = TScaleResult::Computed;
-    if (!scale.Linear) {
+    scale.Clipped = !view.IsAll();
+    if (view.Y) {
+        scale.YMin = view.Y->Lo;
+        scale.YMax = view.Y->Hi;
+    }
+    if (view.X && (scale.Linear || view.X->Lo > 0)) {
+        scale.XMin = view.X->Lo;
+        scale.XMax = view.X->Hi;
+        Widen(scale.XMin, scale.XMax);
+        Widen(scale.YMin, scale.YMax);
+        const long double span = scale.Linear ? scale.XMax - scale.XMin
+                                              : std::log10(scale.XMax) - std::log10(scale.XMin);
+        scale.XScale = Scale(span, xPixels);
+    } else if (!scale.Linear) {
         if (scale.XMin <= 0) {
             result = TScaleResult::NonPositiveX;
             scale.XMin = 1E-30L;
@@ -99,7 +112,7 @@ double PlotY(const TGraphScale& scale, long double y) {
 }
 
 bool XIsPlotted(const TGraphScale& scale, long double x) {
-    return scale.Linear || (x >= scale.XMin && x <= scale.XMax && x > 0);
+    return scale.Linear || (x > 0 && (scale.Clipped || (x >= scale.XMin && x <= scale.XMax)));
 }
 
 long double ReadoutX(const TGraphScale& scale, int px) {

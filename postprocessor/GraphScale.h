@@ -1,6 +1,7 @@
 #pragma once
 
 #include "postprocessor/GraphData.h"
+#include "postprocessor/GraphView.h"
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,9 @@ struct TGraphScale {
     bool Linear = true;
     long double XMin = 0, XMax = 0, YMin = 0, YMax = 0;
     double XScale = 0, YScale = 0;
+    // A zoomed view: the ends are the view's, rows beyond them are drawn
+    // clipped to the plot.
+    bool Clipped = false;
 };
 
 enum class TScaleResult {
@@ -36,16 +40,17 @@ enum class TScaleResult {
 
 // Sets the ranges from the rows and the visible graphs and the scales from
 // the client size (width × height pixels). A logarithmic axis runs between
-// powers of ten; an empty range is widened by one either way.
+// powers of ten; an empty range is widened by one either way. A zoomed view
+// gives the ends of its ranges instead, as they are.
 TScaleResult ComputeScale(const TGraphData& data, const TGraphRanges& ranges, TGraphScale& scale,
-                          int width, int height);
+                          int width, int height, const TGraphView& view = {});
 
 // The plot position of a value, not yet rounded; logarithmic x needs x > 0.
 double PlotX(const TGraphScale& scale, long double x);
 double PlotY(const TGraphScale& scale, long double y);
 
 // Whether a row's x is drawn on the axis: always on a linear axis, within
-// [XMin, XMax] on a logarithmic one.
+// [XMin, XMax] on a logarithmic one (above zero when zoomed).
 bool XIsPlotted(const TGraphScale& scale, long double x);
 
 // The data coordinates under a plot position (the cross-hair readout).

@@ -11,12 +11,17 @@ TMenuItemTemplate Item(std::uint16_t id, const char* text, bool grayed = false,
     return {id, text, grayed, checked};
 }
 
-// The File pop-up of each kind: the window kinds differ in Save, Save As and
-// the printer items.
-TPopupTemplate FilePopup(bool saveGrayed, bool saveAsGrayed, bool printing) {
+// The File pop-up of each kind: the window kinds differ in Save, Save As,
+// the export items and the printer items.
+TPopupTemplate FilePopup(bool saveGrayed, bool saveAsGrayed, bool printing,
+                         std::vector<TMenuItemTemplate> exports = {}) {
     TPopupTemplate p{"&File", {}};
     p.Items = {Item(24331, "&New"), Item(24332, "&Open...\tF3"),
                Item(24333, "&Save\tF2", saveGrayed), Item(24334, "Save &As...", saveAsGrayed)};
+    if (!exports.empty()) {
+        p.Items.push_back(Separator);
+        p.Items.insert(p.Items.end(), exports.begin(), exports.end());
+    }
     if (printing) {
         p.Items.push_back(Separator);
         p.Items.push_back(Item(103, "P&rinter setup..."));
@@ -50,9 +55,12 @@ std::vector<TMenuTemplate> BuildMenus() {
             Separator, Item(404, "&50%"), Item(405, "&100%"), Item(406, "&200%")}}}});
     menus.push_back(
         {"GRAPHMENU",
-         {FilePopup(true, true, true),
+         {FilePopup(true, true, true,
+                    {Item(120, "Export as &CSV..."), Item(121, "Export p&icture...")}),
           {"&Edit", {Item(24321, "C&opy\tCtrl+Ins"), Separator, Item(112, "&Duplicate graph")}},
-          {"&Scale", {Item(301, "&Lineair", false, true), Item(302, "Lo&garitmic")}}}});
+          {"&Scale",
+           {Item(301, "&Lineair", false, true), Item(302, "Lo&garitmic"), Separator,
+            Item(122, "Zoom &all\tHome")}}}});
     menus.push_back({"TEXTMENU",
                      {FilePopup(true, false, false),
                       {"&Edit",

@@ -3,7 +3,6 @@
 #include "postprocessor/CurveRaster.h"
 #include "postprocessor/GraphAxes.h"
 #include "postprocessor/GraphPalette.h"
-#include "shell/gui/BarPainting.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,8 +15,23 @@ namespace {
 
 constexpr int kFontCell = 15;
 
+// "Arial" with a character cell of kFontCell pixels: the largest pixel size
+// whose line height fits the cell (Qt sizes the em, the classic request the
+// cell), the same font the bars use.
 QFont AxisFont(TLabelFont kind) {
-    QFont font = BarFont(kFontCell);
+    static const QFont normal = [] {
+        QFont font("Arial");
+        font.setStyleHint(QFont::SansSerif);
+        int size = kFontCell;
+        for (; size > 1; --size) {
+            font.setPixelSize(size);
+            if (QFontMetrics(font).height() <= kFontCell)
+                break;
+        }
+        font.setPixelSize(size);
+        return font;
+    }();
+    QFont font = normal;
     if (kind == TLabelFont::Bold)
         font.setWeight(QFont::Bold);
     return font;
@@ -26,7 +40,14 @@ QFont AxisFont(TLabelFont kind) {
 // A classic line: from a towards b, b left out; the axes have only
 // horizontal and vertical lines. Plot coordinates (y up) of a client h high.
 void AxisLine(QPainter& p, const TAxisLine& line, int h) {
-    BarLine(p, QPoint(line.X1, h - line.Y1), QPoint(line.X2, h - line.Y2), Qt::black);
+    const QPoint a(line.X1, h - line.Y1), b(line.X2, h - line.Y2);
+    if (a == b)
+        return;
+    const QPoint step((b.x() > a.x()) - (b.x() < a.x()), (b.y() > a.y()) - (b.y() < a.y()));
+    const QPoint last = b - step;
+    p.fillRect(QRect(QPoint(std::min(a.x(), last.x()), std::min(a.y(), last.y())),
+                     QPoint(std::max(a.x(), last.x()), std::max(a.y(), last.y()))),
+               Qt::black);
 }
 
 void AxisLabel(QPainter& p, const TAxisLabel& label, int h) {
@@ -67,11 +88,16 @@ void TGraphPainter::Paint(QImage& image, const TGraphData& data, const TGraphSca
 
 void TGraphPainter::PaintAxes(QImage& image, const TGraphData& data, const TGraphScale& scale) {
     const QSizeF size = image.deviceIndependentSize();
-    const int w = static_cast<int>(std::lround(size.width()));
-    const int h = static_cast<int>(std::lround(size.height()));
+    QPainter p(&image);
+    PaintAxes(p, data, scale, static_cast<int>(std::lround(size.width())),
+              static_cast<int>(std::lround(size.height())));
+}
+
+void TGraphPainter::PaintAxes(QPainter& p, const TGraphData& data, const TGraphScale& scale, int w,
+                              int h) {
     const std::string title = data.Titles.empty() ? std::string() : data.Titles.front();
     const TAxesLayout axes = ComputeAxes(scale, title, data.Digits, w, h);
-    QPainter p(&image);
+    p.save();
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(Qt::black);
     p.setBackgroundMode(Qt::TransparentMode);
@@ -79,6 +105,7 @@ void TGraphPainter::PaintAxes(QImage& image, const TGraphData& data, const TGrap
         AxisLine(p, line, h);
     for (const TAxisLabel& label : axes.Labels)
         AxisLabel(p, label, h);
+    p.restore();
 }
 
 void TGraphPainter::PaintCurves(QImage& image, const TGraphData& data, const TGraphScale& scale,
@@ -89,6 +116,16 @@ void TGraphPainter::PaintCurves(QImage& image, const TGraphData& data, const TGr
     const TPlotColumns columns = ComputeColumns(data, scale, mapping);
     TPixelBuffer buffer{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
                         image.height(), static_cast<std::size_t>(image.bytesPerLine()) / 4};
+    QPoint origin;
+    if (scale.Clipped) {
+        // A zoomed view: what lies beyond the plot stays off the axes.
+        const QRect plot = PlotDeviceRect(image);
+        buffer.Bits += static_cast<std::size_t>(plot.top()) * buffer.Stride +
+                       static_cast<std::size_t>(plot.left());
+        buffer.Width = plot.width();
+        buffer.Height = plot.height();
+        origin = plot.topLeft();
+    }
     // A pen one device-independent pixel wide.
     const int pen = std::max(1, static_cast<int>(std::lround(ratio)));
     for (std::size_t k = 1; k <= data.GraphCount && k <= TGraphData::kMaxGraphs; ++k) {
@@ -98,10 +135,26 @@ void TGraphPainter::PaintCurves(QImage& image, const TGraphData& data, const TGr
             DecimatedPolyline(data, k, scale, columns, mapping, points_);
         else
             points_ = FullPolyline(data, k, scale, columns, mapping);
+        if (scale.Clipped)
+            for (TDevicePoint& point : points_) {
+                point.X -= origin.x();
+                point.Y -= origin.y();
+            }
         const TRgb c = GraphColour(k);
         DrawCurve(buffer, points_,
                   0xFF000000U | std::uint32_t{c.R} << 16 | std::uint32_t{c.G} << 8 | c.B, pen);
     }
+}
+
+QRect TGraphPainter::PlotDeviceRect(const QImage& image) {
+    const double ratio = image.devicePixelRatio();
+    const QSizeF size = image.deviceIndependentSize();
+    const auto device = [&](double v) { return static_cast<int>(std::lround(v * ratio)); };
+    const int pen = std::max(1, static_cast<int>(std::lround(ratio)));
+    const QRect plot(QPoint(device(kGraphMargin), device(kGraphMargin)),
+                     QPoint(device(size.width() - kGraphMargin) + pen - 1,
+                            device(size.height() - kGraphMargin) + pen - 1));
+    return plot.intersected(image.rect());
 }
 
 void TGraphPainter::InvertCrossHair(QImage& image, QPoint at) {
@@ -110,6 +163,21 @@ void TGraphPainter::InvertCrossHair(QImage& image, QPoint at) {
     p.setCompositionMode(QPainter::RasterOp_NotDestination);
     p.fillRect(QRectF(0, at.y(), size.width(), 1), Qt::black);
     p.fillRect(QRectF(at.x(), 0, 1, size.height()), Qt::black);
+}
+
+void TGraphPainter::InvertRectangle(QImage& image, QRect r) {
+    if (r.isEmpty())
+        return;
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), Qt::black);
+    if (r.height() > 1)
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Qt::black);
+    if (r.height() > 2) {
+        p.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), Qt::black);
+        if (r.width() > 1)
+            p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), Qt::black);
+    }
 }
 
 } // namespace tervan

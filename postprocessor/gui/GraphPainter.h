@@ -5,7 +5,9 @@
 #include "postprocessor/GraphScale.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
+#include <QRect>
 
 #include <vector>
 
@@ -29,10 +31,21 @@ public:
     void Paint(QImage& image, const TGraphData& data, const TGraphScale& scale,
                TCurveDrawing drawing = TCurveDrawing::Decimated);
 
+    // The axes of a picture of w × h device-independent pixels on any
+    // painter (an image, an SVG file).
+    static void PaintAxes(QPainter& p, const TGraphData& data, const TGraphScale& scale, int w,
+                          int h);
+    // The device pixels of the plot, up to and with the axes' far ends: a
+    // zoomed view's curves are clipped to it.
+    static QRect PlotDeviceRect(const QImage& image);
+
     // Inverts a horizontal line over the whole width and a vertical one over
     // the whole height through a point (device-independent pixels, y down).
     // Inverting twice gives back exactly what was there.
     static void InvertCrossHair(QImage& image, QPoint at);
+    // Inverts the outline of a rectangle (device-independent pixels, edges
+    // included), each pixel once, so inverting twice restores it.
+    static void InvertRectangle(QImage& image, QRect rect);
 
 private:
     void PaintAxes(QImage& image, const TGraphData& data, const TGraphScale& scale);

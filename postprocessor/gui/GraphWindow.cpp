@@ -3,8 +3,10 @@
 #include "platform/Beep.h"
 #include "platform/MessageService.h"
 #include "postprocessor/ClipboardText.h"
+#include "postprocessor/GraphZoom.h"
 #include "postprocessor/NumberFormat.h"
 #include "postprocessor/OutputReader.h"
+#include "postprocessor/gui/GraphExport.h"
 #include "postprocessor/gui/GraphInfoDialog.h"
 #include "postprocessor/gui/TrackingWindow.h"
 #include "resources/CommandIds.h"
@@ -19,11 +21,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 
@@ -61,6 +66,7 @@ TGraphWindow::TGraphWindow(TDivuzFrame* frame, const TGraphWindow& source)
     data_.Titles = source.data_.Titles;
     zoom_ = source.zoom_;
     scale_ = source.scale_;
+    view_ = source.view_;
     SetUp();
 }
 
@@ -73,6 +79,7 @@ void TGraphWindow::SetUp() {
     setObjectName(QStringLiteral("DivuzGraphicPostprocessor"));
     setWindowIcon(LoadIconResource("GRAPHICON"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     InstallTrackingFilter();
     if (source_) {
@@ -148,7 +155,7 @@ void TGraphWindow::RenderIfNeeded() {
     if (image_.deviceIndependentSize() != QSizeF(size()) || image_.devicePixelRatio() != ratio)
         image_ = TGraphPainter::MakeImage(width(), height(), ratio);
     if (!data_.Rows.empty()) {
-        const TScaleResult result = ComputeScale(data_, ranges_, scale_, width(), height());
+        const TScaleResult result = UpdateScale();
         if (result == TScaleResult::NonPositiveX) {
             if (TTopBar* bar = FrameTopBar())
                 bar->SetMessage("Unable to draw the complete graph :",
@@ -158,8 +165,25 @@ void TGraphWindow::RenderIfNeeded() {
         }
     }
     painter_.Paint(image_, data_, scale_);
+    if (dragging_)
+        TGraphPainter::InvertRectangle(image_, QRect(dragStart_, dragEnd_).normalized());
     if (tracking_)
         TGraphPainter::InvertCrossHair(image_, mousePos_);
+}
+
+TScaleResult TGraphWindow::UpdateScale() {
+    if (data_.Rows.empty())
+        return TScaleResult::Unchanged;
+    return ComputeScale(data_, ranges_, scale_, width(), height(), view_);
+}
+
+void TGraphWindow::SetView(const TGraphView& view) {
+    view_ = view;
+    // At once, so that the readout and a next zoom step use the new axes.
+    UpdateScale();
+    Invalidate();
+    if (tracking_)
+        ShowPosition();
 }
 
 void TGraphWindow::paintEvent(QPaintEvent* event) {
@@ -230,6 +254,15 @@ void TGraphWindow::Command(std::uint16_t id) {
         return;
     case cmPrint:
         // A graph window has nothing to print yet.
+        return;
+    case cmGraphZoomAll:
+        ZoomAll();
+        return;
+    case cmGraphExportCsv:
+        TGraphExport::AskCsv(*this);
+        return;
+    case cmGraphExportPicture:
+        TGraphExport::AskPicture(*this);
         return;
     default:
         return;
@@ -310,7 +343,78 @@ void TGraphWindow::ToggleCrossHair() {
     update(QRect(mousePos_.x(), 0, 1, height()));
 }
 
+void TGraphWindow::ToggleRectangle() {
+    if (!PictureCurrent()) {
+        update();
+        return;
+    }
+    const QRect band = QRect(dragStart_, dragEnd_).normalized();
+    TGraphPainter::InvertRectangle(image_, band);
+    update(band.adjusted(-1, -1, 1, 1));
+}
+
+QPoint TGraphWindow::IntoPlot(QPoint p) const {
+    return QPoint(std::clamp(p.x(), kGraphMargin, std::max(kGraphMargin, width() - kGraphMargin)),
+                  std::clamp(p.y(), kGraphMargin, std::max(kGraphMargin, height() - kGraphMargin)));
+}
+
+void TGraphWindow::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    const QPoint p = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || dragging_ || data_.Rows.empty() || !InPlotArea(p))
+        return;
+    dragging_ = true;
+    dragStart_ = dragEnd_ = IntoPlot(p);
+    ToggleRectangle();
+}
+
+void TGraphWindow::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton || !dragging_)
+        return;
+    ToggleRectangle();
+    dragging_ = false;
+    const QRect band = QRect(dragStart_, dragEnd_).normalized();
+    // A click, or a rectangle too small to mean one, zooms nothing.
+    if (band.width() < 3 || band.height() < 3)
+        return;
+    SetView(ZoomToRect(view_, scale_, band.left(), height() - band.top(), band.right(),
+                       height() - band.bottom()));
+}
+
+void TGraphWindow::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const int steps = event->angleDelta().y();
+    if (steps == 0 || data_.Rows.empty())
+        return;
+    // One notch (120) takes a fifth off the range, the other way adds it back.
+    const double factor = std::pow(0.8, steps / 120.0);
+    const QPoint at = IntoPlot(event->position().toPoint());
+    if (event->modifiers() & Qt::ControlModifier)
+        SetView(ZoomYAround(view_, scale_, height() - at.y(), factor));
+    else
+        SetView(ZoomXAround(view_, scale_, at.x(), factor));
+}
+
+void TGraphWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Home && event->modifiers() == Qt::NoModifier) {
+        ZoomAll();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && dragging_) {
+        ToggleRectangle();
+        dragging_ = false;
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TGraphWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_) {
+        ToggleRectangle();
+        dragEnd_ = IntoPlot(event->position().toPoint());
+        ToggleRectangle();
+    }
     MouseMoved(event->position().toPoint());
     // Handled here: passed on, the move would reach the sub-window as a
     // move over another window and end the cross-hair.

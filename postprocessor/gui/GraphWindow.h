@@ -2,6 +2,7 @@
 
 #include "postprocessor/GraphData.h"
 #include "postprocessor/GraphScale.h"
+#include "postprocessor/GraphView.h"
 #include "postprocessor/gui/GraphInfoDialog.h"
 #include "postprocessor/gui/GraphPainter.h"
 #include "shell/gui/ChildWindow.h"
@@ -25,6 +26,11 @@ class TDivuzFrame;
 // cross-hair follows the mouse over the plot and shows the data coordinates
 // under it in the information bar; Copy puts the whole table on the
 // clipboard; Duplicate graph opens a second window on the same data.
+// A rectangle dragged with the left button zooms into it, the wheel zooms
+// the x axis around the mouse (with Ctrl the y axis), Zoom all (Home) shows
+// the whole table again; the view is the window's own and a duplicate's
+// starts as it. The File menu exports the visible graphs as CSV and the
+// picture as PNG or SVG.
 //
 // The picture is kept in an image of the client's size at the screen's
 // resolution and drawn anew only when something it shows changed; the
@@ -47,6 +53,11 @@ public:
 
     const TGraphData& Data() const { return data_; }
     const TGraphScale& Scale() const { return scale_; }
+    const TGraphView& View() const { return view_; }
+    // Shows a part of the table (or all of it) and draws the picture anew.
+    void SetView(const TGraphView& view);
+    void ZoomAll() { SetView({}); }
+    bool DraggingRectangle() const { return dragging_; }
     const std::string& Title() const { return title_; }
     bool Linear() const { return scale_.Linear; }
     std::uint16_t Zoom() const { return zoom_; }
@@ -82,6 +93,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SetUp();
@@ -93,11 +108,17 @@ private:
     bool InPlotArea(QPoint p) const;
     bool PictureCurrent() const;
     void ToggleCrossHair();
+    void ToggleRectangle();
+    TScaleResult UpdateScale();
+    QPoint IntoPlot(QPoint p) const;
 
     QPointer<TDivuzFrame> frame_;
     TGraphData data_;
     TGraphRanges ranges_;
     TGraphScale scale_;
+    TGraphView view_;
+    bool dragging_ = false;
+    QPoint dragStart_, dragEnd_;
     std::uint16_t zoom_ = 100;
     std::string title_;
     QPoint mousePos_{-1, -1};

@@ -11,7 +11,7 @@ namespace tervan {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<std::uint32_t, const char*>, 46> MenuHintTable = {{
+constexpr std::array<std::pair<std::uint32_t, const char*>, 49> MenuHintTable = {{
     {0, "Open and close files"},
     {1, "Cut, copy and paste functions"},
     {2, "Insert components, component Info"},
@@ -22,6 +22,9 @@ constexpr std::array<std::pair<std::uint32_t, const char*>, 46> MenuHintTable = 
     {106, "Setting up the information for the postprocessor outputfile."},
     {110, "Rotate a group of selected symbols."},
     {111, "Mirror a group of selected symbols."},
+    {120, "Save the visible graphs as comma-separated values"},
+    {121, "Save the graphs as a PNG or SVG picture"},
+    {122, "Show the whole table: drag a rectangle or turn the wheel to zoom"},
     {200, "Get component statistics"},
     {301, "Start simulation of current window"},
     {302, "Set AC simulation settings of current window"},

@@ -94,13 +94,17 @@ TEST_F(GraphTest, TheCrossHairStaysThroughClicksAndTheWheelAsTheDisplayDeliversT
         QTest::mouseClick(display, button, {}, at(QPoint(230, 130)));
         EXPECT_TRUE(window->Tracking()) << button;
     }
+    window->RenderIfNeeded();
+    EXPECT_EQ(window->Picture().pixel(10, 130), ~clean.pixel(10, 130) | 0xFF000000U);
+    // The wheel zooms, the cross-hair stays; Home shows the whole table again.
     QWheelEvent wheel(QPointF(at(QPoint(230, 130))),
                       QPointF(top->mapToGlobal(at(QPoint(230, 130)))), {}, QPoint(0, 120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(top->childAt(at(QPoint(230, 130))), &wheel);
     EXPECT_TRUE(window->Tracking());
-    window->RenderIfNeeded();
-    EXPECT_EQ(window->Picture().pixel(10, 130), ~clean.pixel(10, 130) | 0xFF000000U);
+    EXPECT_FALSE(window->View().IsAll());
+    QTest::keyClick(window, Qt::Key_Home);
+    EXPECT_TRUE(window->View().IsAll());
 
     // Onto the popup, a window of its own: the cross-hair goes, and the move
     // passed on from its check box starts none.
