@@ -166,7 +166,7 @@ void TGraphWindow::RenderIfNeeded() {
     }
     painter_.Paint(image_, data_, scale_);
     if (dragging_)
-        TGraphPainter::InvertRectangle(image_, QRect(dragStart_, dragEnd_).normalized());
+        TGraphPainter::InvertRectangle(image_, DragRectangle());
     if (tracking_)
         TGraphPainter::InvertCrossHair(image_, mousePos_);
 }
@@ -348,9 +348,16 @@ void TGraphWindow::ToggleRectangle() {
         update();
         return;
     }
-    const QRect band = QRect(dragStart_, dragEnd_).normalized();
+    const QRect band = DragRectangle();
     TGraphPainter::InvertRectangle(image_, band);
     update(band.adjusted(-1, -1, 1, 1));
+}
+
+QRect TGraphWindow::DragRectangle() const {
+    // Both corners inside (QRect::normalized would move one by a pixel).
+    return QRect(
+        QPoint(std::min(dragStart_.x(), dragEnd_.x()), std::min(dragStart_.y(), dragEnd_.y())),
+        QPoint(std::max(dragStart_.x(), dragEnd_.x()), std::max(dragStart_.y(), dragEnd_.y())));
 }
 
 QPoint TGraphWindow::IntoPlot(QPoint p) const {
@@ -374,7 +381,7 @@ void TGraphWindow::mouseReleaseEvent(QMouseEvent* event) {
         return;
     ToggleRectangle();
     dragging_ = false;
-    const QRect band = QRect(dragStart_, dragEnd_).normalized();
+    const QRect band = DragRectangle();
     // A click, or a rectangle too small to mean one, zooms nothing.
     if (band.width() < 3 || band.height() < 3)
         return;

@@ -111,6 +111,7 @@ private:
     void ToggleRectangle();
     TScaleResult UpdateScale();
     QPoint IntoPlot(QPoint p) const;
+    QRect DragRectangle() const;
 
     QPointer<TDivuzFrame> frame_;
     TGraphData data_;

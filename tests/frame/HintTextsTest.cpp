@@ -68,11 +68,11 @@ TEST(MenuHints, TableEntriesAndTheRulesForOtherItems) {
     }
 }
 
-TEST(MenuHints, TableHasItsFortySixEntries) {
+TEST(MenuHints, TableHasAnEntryForEachHint) {
     int found = 0;
     for (std::uint32_t n = 0; n <= 65535; ++n)
         found += MenuHintFromTable(n).has_value();
-    EXPECT_EQ(found, 46);
+    EXPECT_EQ(found, 49);
 }
 
 } // namespace
