@@ -7,9 +7,9 @@ cmake_minimum_required(VERSION 3.25)
 set(layers
     platform shell library model simulation postprocessor
     resources shell/gui postprocessor/gui simulation/gui editor texteditor
-    cli shell/main)
+    cli cli/gui shell/main)
 set(gui_layers resources shell/gui postprocessor/gui simulation/gui editor texteditor
-    shell/main)
+    cli/gui shell/main)
 
 # The layer of a path relative to the source tree (or of an include path).
 function(layer_of path out)

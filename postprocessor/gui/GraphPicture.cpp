@@ -48,6 +48,7 @@ QByteArray GraphSvg(const TGraphData& data, const TGraphPicture& picture) {
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
     svg.setSize(QSize(picture.Width, picture.Height));
+    svg.setResolution(96); // a pixel of the screen
     svg.setViewBox(QRect(0, 0, picture.Width, picture.Height));
     svg.setTitle(QString::fromStdString(data.FileName));
     const TGraphScale scale = PictureScale(data, picture);
