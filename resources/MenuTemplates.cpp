@@ -56,7 +56,7 @@ std::vector<TMenuTemplate> BuildMenus() {
     menus.push_back(
         {"GRAPHMENU",
          {FilePopup(true, true, true,
-                    {Item(120, "Export as &CSV..."), Item(121, "Export p&icture...")}),
+                    {Item(120, "Export as CS&V..."), Item(121, "Export p&icture...")}),
           {"&Edit", {Item(24321, "C&opy\tCtrl+Ins"), Separator, Item(112, "&Duplicate graph")}},
           {"&Scale",
            {Item(301, "&Lineair", false, true), Item(302, "Lo&garitmic"), Separator,

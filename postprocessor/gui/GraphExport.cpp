@@ -45,10 +45,10 @@ public:
             if (kind_ == TExportKind::Csv) {
                 TGraphExport::WriteCsv(*window_, *name);
             } else {
-                TPictureFormat format = PictureFormatOf(*name);
-                if (format == TPictureFormat::Png && dialog_ && dialog_->TypeIndex() == 1)
-                    format = TPictureFormat::PngTwice;
-                TGraphExport::WritePicture(*window_, *name, format);
+                std::string path = *name;
+                const TPictureFormat format =
+                    TGraphExport::ChosenFormat(path, dialog_ ? dialog_->TypeIndex() : 0);
+                TGraphExport::WritePicture(*window_, path, format);
             }
         }
         deleteLater();
@@ -83,6 +83,18 @@ bool TGraphExport::WritePicture(const TGraphWindow& window, const std::string& p
 
 TGraphPicture TGraphExport::PictureOf(const TGraphWindow& window) {
     return {window.Linear(), window.View(), window.width(), window.height()};
+}
+
+TPictureFormat TGraphExport::ChosenFormat(std::string& path, int typeIndex) {
+    if (PictureFormatOf(path) == TPictureFormat::Svg)
+        return TPictureFormat::Svg;
+    if (typeIndex == 2) {
+        // The dialog adds the extension it was opened with, ".png".
+        if (path.size() > 4 && path.ends_with(".png"))
+            path.replace(path.size() - 4, 4, ".svg");
+        return TPictureFormat::Svg;
+    }
+    return typeIndex == 1 ? TPictureFormat::PngTwice : TPictureFormat::Png;
 }
 
 std::string TGraphExport::ProposedName(const std::string& fileName, const std::string& extension) {

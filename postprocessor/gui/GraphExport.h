@@ -23,6 +23,10 @@ public:
     static bool WritePicture(const TGraphWindow& window, const std::string& path,
                              TPictureFormat format);
 
+    // The format of the file dialog's choice: an .svg name is SVG; the SVG
+    // type (2) makes one, its name ending in .svg; else PNG, twice the size
+    // for type 1.
+    static TPictureFormat ChosenFormat(std::string& path, int typeIndex);
     // The picture the window shows, at its size.
     static TGraphPicture PictureOf(const TGraphWindow& window);
     // The output file's name with another extension (".csv", ".png").

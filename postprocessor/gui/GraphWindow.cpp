@@ -167,7 +167,7 @@ void TGraphWindow::RenderIfNeeded() {
     painter_.Paint(image_, data_, scale_);
     if (dragging_)
         TGraphPainter::InvertRectangle(image_, DragRectangle());
-    if (tracking_)
+    if (tracking_ && !dragging_)
         TGraphPainter::InvertCrossHair(image_, mousePos_);
 }
 
@@ -333,6 +333,10 @@ bool TGraphWindow::PictureCurrent() const {
 }
 
 void TGraphWindow::ToggleCrossHair() {
+    // Hidden while a rectangle is dragged: its corner follows the mouse, and
+    // inverted twice where they meet, its edges would vanish.
+    if (dragging_)
+        return;
     // A picture still to be drawn gets the cross-hair as tracking then is.
     if (!PictureCurrent()) {
         update();
@@ -370,6 +374,8 @@ void TGraphWindow::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (event->button() != Qt::LeftButton || dragging_ || data_.Rows.empty() || !InPlotArea(p))
         return;
+    if (tracking_)
+        ToggleCrossHair();
     dragging_ = true;
     dragStart_ = dragEnd_ = IntoPlot(p);
     ToggleRectangle();
@@ -381,6 +387,8 @@ void TGraphWindow::mouseReleaseEvent(QMouseEvent* event) {
         return;
     ToggleRectangle();
     dragging_ = false;
+    if (tracking_)
+        ToggleCrossHair();
     const QRect band = DragRectangle();
     // A click, or a rectangle too small to mean one, zooms nothing.
     if (band.width() < 3 || band.height() < 3)
@@ -411,6 +419,8 @@ void TGraphWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && dragging_) {
         ToggleRectangle();
         dragging_ = false;
+        if (tracking_)
+            ToggleCrossHair();
         return;
     }
     QWidget::keyPressEvent(event);

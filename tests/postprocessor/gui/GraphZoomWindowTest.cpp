@@ -5,9 +5,14 @@
 #include "postprocessor/GraphPalette.h"
 #include "postprocessor/gui/GraphExport.h"
 #include "resources/CommandIds.h"
+#include "shell/gui/ControlId.h"
+#include "shell/gui/FileDialog.h"
 #include "shell/gui/TopBar.h"
 #include "tests/support/WriteFault.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -43,10 +48,22 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
 
 TEST_F(GraphTest, ADraggedRectangleZoomsAxesAndReadoutAndHomeShowsAll) {
     TGraphWindow* window = Open(kLine);
+    window->RenderIfNeeded();
+    const QImage clean = window->Picture().copy();
+    const auto inverted = [&](int x, int y) {
+        return window->Picture().pixel(x, y) == (~clean.pixel(x, y) | 0xFF000000U);
+    };
     // From x 100, y 50 to x 200, y 100.
+    QTest::mouseMove(window, QPoint(130, 180));
+    ASSERT_TRUE(window->Tracking());
     QTest::mousePress(window, Qt::LeftButton, {}, QPoint(130, 180));
     EXPECT_TRUE(window->DraggingRectangle());
     QTest::mouseMove(window, QPoint(230, 130));
+    // The outline is inverted, every edge; the cross-hair waits meanwhile.
+    for (const QPoint p : {QPoint(180, 130), QPoint(180, 180), QPoint(130, 150), QPoint(230, 150)})
+        EXPECT_TRUE(inverted(p.x(), p.y())) << p.x() << "," << p.y();
+    EXPECT_FALSE(inverted(230, 60));
+    EXPECT_FALSE(inverted(300, 130));
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(230, 130));
     EXPECT_FALSE(window->DraggingRectangle());
     ASSERT_TRUE(window->View().X && window->View().Y);
@@ -207,6 +224,39 @@ TEST_F(GraphTest, PicturesArePngAtOnceAndTwiceTheSizeAndSvgVectors) {
         ++polylines;
     EXPECT_GE(polylines, 2u);
     EXPECT_NE(text.find(">TIME<"), std::string::npos);
+}
+
+// Through the menu's commands and the program's file dialog.
+TEST_F(GraphTest, TheExportCommandsAskForTheFileWithTheFileDialog) {
+    TGraphWindow* window = Open(OutputText("  TIME  V(2)", "0  0\n1  1\n"));
+    const auto choose = [&](std::uint16_t command, int type, const std::string& name) {
+        Frame().Command(command);
+        QApplication::processEvents();
+        TFileDialog* dialog = nullptr;
+        for (TFileDialog* d : window->findChildren<TFileDialog*>())
+            if (d->isVisible())
+                dialog = d;
+        ASSERT_NE(dialog, nullptr);
+        if (type >= 0) {
+            auto* types = FindControl<QComboBox>(dialog, TFileDialog::idFileTypes);
+            types->setCurrentIndex(type);
+            emit types->activated(type);
+        }
+        FindControl<QLineEdit>(dialog, TFileDialog::idName)->setText(QString::fromStdString(name));
+        FindControl<QPushButton>(dialog, TFileDialog::idOk)->click();
+        QApplication::processEvents();
+    };
+    choose(cmGraphExportCsv, -1, dir.File("a.csv"));
+    std::ifstream csv(dir.File("a.csv"));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "TIME,V(2)");
+    choose(cmGraphExportPicture, 1, dir.File("b.png"));
+    EXPECT_EQ(QImage(QString::fromStdString(dir.File("b.png"))).size(), window->size() * 2);
+    choose(cmGraphExportPicture, 2, dir.File("c"));
+    std::ifstream svg(dir.File("c.svg"));
+    ASSERT_TRUE(std::getline(svg, line));
+    EXPECT_NE(line.find("<?xml"), std::string::npos);
 }
 
 TEST(GraphExportNames, TheOutputNameWithTheExportsExtension) {
