@@ -49,6 +49,8 @@ std::function<void(TEditorWindow&, const std::string&)>& EditorSimulation() {
 }
 
 void TEditorWindow::Command(std::uint16_t id) {
+    if (HistoryCommand(id))
+        return;
     switch (id) {
     case cmZoomIn:
         ZoomIn();

@@ -26,6 +26,9 @@ bool TEditorWindow::MouseEvent(QEvent* event) {
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        // An edit of a command before this gesture is a step of its own.
+        if (editPending_)
+            SettleEdit();
         autoScrollTimer_.start();
         if (mouse->button() == Qt::LeftButton) {
             if (event->type() == QEvent::MouseButtonDblClick)
@@ -47,6 +50,9 @@ bool TEditorWindow::MouseEvent(QEvent* event) {
     default:
         break;
     }
+    // A button ends a gesture or changes the selection.
+    if (event->type() != QEvent::MouseMove)
+        SettleEdit();
     return true;
 }
 
@@ -70,10 +76,14 @@ void TEditorWindow::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    if (editPending_)
+        SettleEdit();
     if (mouse_->KeyDown(event->key()))
         event->accept();
     else
         QAbstractScrollArea::keyPressEvent(event);
+    if (editPending_)
+        SettleEdit();
 }
 
 } // namespace tervan

@@ -49,6 +49,7 @@ TEditorWindow::TEditorWindow(TDivuzFrame* frame, int newNumber) : frame_(frame),
     Design().FileName = NewDesignName(Settings.ProgramDir, newNumber);
     ScrollTo(WorldSize / 2, WorldSize / 2);
     status_ = {"Window :", Design().FileName};
+    ResetHistory();
 }
 
 TEditorWindow::TEditorWindow(TDivuzFrame* frame, std::istream& stream, const std::string& fileName)
@@ -81,6 +82,7 @@ TEditorWindow::TEditorWindow(TDivuzFrame* frame, std::istream& stream, const std
     horizontalScrollBar()->setRange(0, std::max(0, document_.View.XRange));
     verticalScrollBar()->setRange(0, std::max(0, document_.View.YRange));
     ScrollTo(document_.View.XPos, document_.View.YPos);
+    ResetHistory();
 }
 
 void TEditorWindow::InitialiseView() {
@@ -475,9 +477,18 @@ void TEditorWindow::SetMode(TEditMode mode) {
     }
     if (leavesBusy)
         ScheduleHeldResults();
+    UpdateUndoItems();
+    if (mode == emReady && editPending_)
+        ScheduleSettle();
 }
 
 void TEditorWindow::SetModified(bool modified) {
+    if (!restoring_) {
+        if (modified)
+            NoteEdit();
+        else
+            NoteSaved();
+    }
     if (modified == modified_)
         return;
     modified_ = modified;
@@ -515,6 +526,7 @@ void TEditorWindow::UpdateEditItems() {
             item->setText(text);
             item->setEnabled(group);
         }
+    UpdateUndoItems();
 }
 
 void TEditorWindow::UpdateAnalysisChecks() {

@@ -5,6 +5,7 @@
 #include "editor/ImageDevice.h"
 #include "editor/StatusLines.h"
 #include "editor/ViewMapping.h"
+#include "model/DesignHistory.h"
 #include "model/ViewHooks.h"
 #include "shell/gui/ChildWindow.h"
 #include "shell/gui/DialogOwner.h"
@@ -140,6 +141,19 @@ public:
     void UpdateEditItems();
     void UpdateAnalysisChecks();
 
+    // ---- undo and redo (EditorUndo.cpp)
+    // Undo and Redo restore the state before the last completed edit, and
+    // after the last one undone; both only while no gesture runs.
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Records a completed edit now (otherwise done once the event that made
+    // it has been handled).
+    void SettleEdit();
+    const TDesignHistory& History() const { return history_; }
+    void UpdateUndoItems();
+
     bool IsActiveChild() const;
     QMdiSubWindow* SubWindow() const;
 
@@ -208,6 +222,12 @@ private:
     void SaveAsClosed(const std::any& result);
     void ApplyHeldResults();
     void ScheduleHeldResults();
+    void ResetHistory();
+    void NoteEdit();
+    void NoteSaved();
+    void ScheduleSettle();
+    bool HistoryCommand(std::uint16_t id);
+    bool RestoreState(const TDesignSnapshot& state);
 
     QPointer<TDivuzFrame> frame_;
     int loadStatus_ = 0;
@@ -230,6 +250,10 @@ private:
     TViewMapping mapping_;
     TImageDevice device_{image_, mapping_};
     std::unique_ptr<TMouseModes> mouse_;
+    TDesignHistory history_;
+    bool editPending_ = false; // a change not yet recorded in the history
+    bool settleScheduled_ = false;
+    bool restoring_ = false;
     // Last, so the design goes first when the window is destroyed.
     TDesignDocument document_;
 };

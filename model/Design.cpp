@@ -188,6 +188,28 @@ void TDesign::DestroyNodeNow(std::unique_ptr<TNode> node) {
     node->Done();
 }
 
+void TDesign::DiscardContents() {
+    if (!Closing) {
+        // A listener may end a dialog that removes its own listener.
+        std::vector<int> ids;
+        for (const auto& entry : listeners_)
+            ids.push_back(entry.first);
+        for (TSchematicObject* object : Objects)
+            for (int id : ids) {
+                const auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                                             [id](const auto& entry) { return entry.first == id; });
+                if (it != listeners_.end())
+                    it->second(*object);
+            }
+    }
+    Objects.TakeAll();
+    Nodes.TakeAll();
+    pendingNodes_.clear();
+    SelectedCount = 0;
+    Title.reset();
+    changed_ = {};
+}
+
 int TDesign::AddDestroyListener(TDestroyListener listener) {
     int id = nextListenerId_++;
     listeners_.emplace_back(id, std::move(listener));

@@ -96,6 +96,11 @@ public:
     // batch, when the batch ends).
     void RemoveNode(TNode* node);
 
+    // Empties the design for contents decoded anew (undo): every object is
+    // reported to the destroy listeners, then objects and nodes are discarded
+    // without touching one another. The counters stay.
+    void DiscardContents();
+
     // Listeners told about every object destroyed through Done while the
     // design is not closing (so that a reference to it, e.g. a DC analysis
     // source or an open properties dialog, can be dropped).

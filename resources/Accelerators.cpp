@@ -18,6 +18,9 @@ const std::vector<TAccelerator>& AcceleratorTable() {
         {Qt::CTRL | Qt::Key_A, 302},
         {Qt::CTRL | Qt::Key_D, 303},
         {Qt::CTRL | Qt::Key_T, 304},
+        {Qt::ALT | Qt::Key_Backspace, 24325},
+        {Qt::CTRL | Qt::Key_Y, 24329},
+        {Qt::SHIFT | Qt::ALT | Qt::Key_Backspace, 24329},
     };
     return table;
 }

@@ -39,6 +39,7 @@ enum TCommandId : std::uint16_t {
     cmUndo = 24325,
     cmFind = 24326,
     cmReplace = 24327,
+    cmRedo = 24329,
     cmNew = 24331,
     cmOpen = 24332,
     cmSave = 24333,

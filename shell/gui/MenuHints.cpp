@@ -11,7 +11,7 @@ namespace tervan {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<std::uint32_t, const char*>, 49> MenuHintTable = {{
+constexpr std::array<std::pair<std::uint32_t, const char*>, 50> MenuHintTable = {{
     {0, "Open and close files"},
     {1, "Cut, copy and paste functions"},
     {2, "Insert components, component Info"},
@@ -44,6 +44,7 @@ constexpr std::array<std::pair<std::uint32_t, const char*>, 49> MenuHintTable = 
     {24322, "Paste clipboard to active window"},
     {24323, "Delete selection"},
     {24325, "Undo last edit"},
+    {24329, "Redo the last edit undone"},
     {24331, "Create new graphic editor file (*.GEF)"},
     {24332, "Opens an existing graphic editor file (*.GEF)"},
     {24333, "Saves active window"},

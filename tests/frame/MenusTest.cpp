@@ -42,7 +42,7 @@ TEST(MenuResources, ContentsIdsAndGrayStatesOfEachMenu) {
         {"DOSMENU", {"&File: 24331 24332 24333g 24334g | 105 106 | 24340"}},
         {"EDITORMENU",
          {"&File: 24331 24332 24333g 24334 | 103 104 | 105 106 | 24340",
-          "&Edit: 24325g | 24320g 24321g 24322g 24323g | 110 111", "&Component: 200 |",
+          "&Edit: 24325g 24329g | 24320g 24321g 24322g 24323g | 110 111", "&Component: 200 |",
           "&Simulation: 301 | 302 303 304", "&Zoom: 401 402 403 | 404 405 406"}},
         {"GRAPHMENU",
          {"&File: 24331 24332 24333g 24334g | 120 121 | 103 104 | 105 106 | 24340",
@@ -63,9 +63,9 @@ TEST(MenuResources, ItemTextsKeepTheirAcceleratorTexts) {
     QWidget owner;
     const TMenuResource editor("EDITORMENU", &owner);
     const std::pair<std::uint16_t, const char*> texts[] = {
-        {24332, "&Open...\tF3"},    {24340, "E&xit\tCtrl+X"},       {24325, "&Undo\tAlt+BkSp"},
-        {24321, "C&opy\tCtrl+Ins"}, {304, "&Transiënt...\tCtrl+T"}, {401, "&Zoom In\t'-'"},
-        {402, "Zoom &Out\t'+'"},    {103, "P&rinter setup..."},
+        {24332, "&Open...\tF3"},  {24340, "E&xit\tCtrl+X"},   {24325, "&Undo\tAlt+BkSp"},
+        {24329, "&Redo\tCtrl+Y"}, {24321, "C&opy\tCtrl+Ins"}, {304, "&Transiënt...\tCtrl+T"},
+        {401, "&Zoom In\t'-'"},   {402, "Zoom &Out\t'+'"},    {103, "P&rinter setup..."},
     };
     for (const auto& [id, text] : texts)
         EXPECT_EQ(editor.FindItem(id)->text(), QString::fromUtf8(text)) << id;
@@ -90,6 +90,9 @@ TEST(Accelerators, KeysAndCommands) {
         {QKeySequence("Ctrl+A"), 302},
         {QKeySequence("Ctrl+D"), 303},
         {QKeySequence("Ctrl+T"), 304},
+        {QKeySequence("Alt+Backspace"), 24325},
+        {QKeySequence("Ctrl+Y"), 24329},
+        {QKeySequence("Shift+Alt+Backspace"), 24329},
     };
     EXPECT_EQ(table, expected);
 }
