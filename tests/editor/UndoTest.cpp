@@ -3,6 +3,7 @@
 // modified mark follows the saved state.
 #include "tests/editor/MouseFixture.h"
 
+#include "editor/PropertiesResult.h"
 #include "model/DesignHistory.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ TEST_F(UndoTest, EveryGestureAndCommandIsOneStepBackAndForth) {
     struct Case {
         const char* name;
         std::function<void()> edit;
+        std::function<void()> prepare = {}; // before the state to return to
     };
     const Case cases[] = {
         {"place", [this] { W().PlaceKomp(static_cast<std::uint16_t>(201 + kSource)); }},
@@ -54,7 +56,10 @@ TEST_F(UndoTest, EveryGestureAndCommandIsOneStepBackAndForth) {
              MoveTo({300, -80});
              Release({300, -80});
          }},
-        {"mirror", [this] { Key(Qt::Key_Space); }},
+        {"mirror", [this] { Key(Qt::Key_Space); },
+         [this] {
+             Drag({20, -20}, {390, -290});
+         }}, // all: a complete group
         {"wire",
          [this] {
              WireDrag(r1->PinPoint(0), {100, -200});
@@ -63,12 +68,41 @@ TEST_F(UndoTest, EveryGestureAndCommandIsOneStepBackAndForth) {
          [this] {
              WireDrag({200, -80}, {200, -200});
          }},
+        {"delete", [this] { W().Command(24323); }},
+        {"cut", [this] { W().Command(24320); }},
+        {"copy and paste",
+         [this] {
+             W().Command(24321);
+             W().Command(24322);
+         }},
+        {"title", [this] { W().DlgClosed(dbStatistics, std::string("FILTER")); }},
+        {"transient analysis",
+         [this] {
+             TTranAnalysis tran;
+             tran.Enabled = true;
+             tran.StopTime = "5m";
+             W().DlgClosed(dbTransient, tran);
+         }},
+        {"properties",
+         [this] {
+             TPropertiesResult result;
+             result.Object = r2;
+             result.Name = "RLOAD";
+             result.Values = {std::string("10K")};
+             result.Changed = {0};
+             W().DlgClosed(dbProperties, result);
+         }},
         {"a drag that ends where it began", [this] { Drag(r2->Position, r2->Position); }},
     };
+    std::vector<std::string> unchanged;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown(); // a fresh window for each case
         SetUp();
+        if (c.prepare) {
+            c.prepare();
+            Settle();
+        }
         const TDesignSnapshot before = State();
         ASSERT_FALSE(W().Modified());
         c.edit();
@@ -77,6 +111,7 @@ TEST_F(UndoTest, EveryGestureAndCommandIsOneStepBackAndForth) {
         if (after == before) {
             // The gesture changed nothing that a file keeps: no step.
             EXPECT_EQ(W().History().UndoSteps(), base);
+            unchanged.push_back(c.name);
             continue;
         }
         EXPECT_TRUE(W().Modified());
@@ -96,6 +131,7 @@ TEST_F(UndoTest, EveryGestureAndCommandIsOneStepBackAndForth) {
         EXPECT_FALSE(W().CanRedo());
         ExpectValid();
     }
+    EXPECT_TRUE(unchanged.empty()) << ::testing::PrintToString(unchanged);
 }
 
 TEST_F(UndoTest, UndoingPastTheSavedStateMarksTheDesignModified) {
