@@ -81,7 +81,7 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# Writes its table into docs/performance.md; takes about ten minutes.
+# Writes its tables into docs/performance.md; takes about fifteen minutes.
 bench-peers: build
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PEER_PACKAGES)"
 	$(BUILD)/bin/bench-peers --write docs/performance.md
