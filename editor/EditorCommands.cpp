@@ -70,6 +70,9 @@ void TEditorWindow::Command(std::uint16_t id) {
     case cmZoom200:
         SetZoom(200);
         break;
+    case cmShowLabels:
+        ToggleLabels();
+        break;
     case cmCut:
         Cut();
         break;

@@ -569,6 +569,7 @@ void TEditorWindow::showEvent(QShowEvent* event) {
 }
 
 void TEditorWindow::GainFocus() {
+    UpdateLabelsCheck();
     UpdateSaveItem();
     UpdateEditItems();
     UpdateAnalysisChecks();

@@ -107,6 +107,10 @@ public:
     void ZoomOut();
     void ZoomAll();
     void SetZoom(std::uint16_t zoom);
+    // Show names and values (EditorLabels.cpp): switches the labels of every
+    // editor window and keeps the choice in the settings file.
+    void ToggleLabels();
+    void UpdateLabelsCheck();
 
     // The platform side of painting: a device area of the client becomes part
     // of the pending rectangle (with erasing it is first filled white), which

@@ -1,5 +1,7 @@
 #include "editor/ImageDevice.h"
 
+#include "editor/AlignedText.h"
+
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -133,6 +135,24 @@ void TImageDevice::Arc(TPoint centre, int radius, TVector32 start, TVector32 end
         p.drawArc(box, from16, span16);
     }
     Touch(box);
+    if (depth_ == 0)
+        painter_.reset();
+}
+
+void TImageDevice::Text(TPoint anchor, std::string_view text, int height, THAlign h, TVAlign v) {
+    const std::int64_t z = mapping_.Zoom == 0 ? 100 : mapping_.Zoom;
+    const int pixels = static_cast<int>(RoundDiv(std::int64_t{height} * z, 100));
+    if (pixels < MinTextPixels || text.empty())
+        return;
+    QPainter& p = Painter();
+    QFont font = p.font();
+    font.setPixelSize(pixels);
+    font.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(font);
+    const QRectF box =
+        DrawAlignedText(p, mapping_.ToDevice(anchor),
+                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), h, v);
+    Touch(box.toAlignedRect());
     if (depth_ == 0)
         painter_.reset();
 }

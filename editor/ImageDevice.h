@@ -34,6 +34,11 @@ public:
     void Ellipse(const TRect& box) override;
     void Rectangle(const TRect& box) override;
     void Arc(TPoint centre, int radius, TVector32 start, TVector32 end) override;
+    // Without antialiasing as well, so that drawing it in white erases it;
+    // too small to read (below MinTextPixels) it is left out.
+    void Text(TPoint anchor, std::string_view text, int height, THAlign h, TVAlign v) override;
+
+    static constexpr int MinTextPixels = 5;
 
     // The device area touched since the last call, and forgets it.
     QRect TakeDrawnArea();

@@ -1,5 +1,7 @@
 #include "editor/PageDevice.h"
 
+#include "editor/AlignedText.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -112,6 +114,18 @@ void TPageDevice::Arc(TPoint centre, int radius, TVector32 start, TVector32 end)
     } else {
         painter_.drawArc(box, from16, span16);
     }
+}
+
+void TPageDevice::Text(TPoint anchor, std::string_view text, int height, THAlign h, TVAlign v) {
+    const double pixels = mapping_.Length(height) * devicePixels_;
+    if (pixels <= 0 || text.empty())
+        return;
+    Apply();
+    QFont font = painter_.font();
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    painter_.setFont(font);
+    DrawAlignedText(painter_, Map(anchor),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), h, v);
 }
 
 } // namespace tervan

@@ -34,6 +34,8 @@ public:
     void Ellipse(const TRect& box) override;
     void Rectangle(const TRect& box) override;
     void Arc(TPoint centre, int radius, TVector32 start, TVector32 end) override;
+    // Text as text (a PDF or SVG keeps it searchable), at any size.
+    void Text(TPoint anchor, std::string_view text, int height, THAlign h, TVAlign v) override;
 
 private:
     QPointF Map(TPoint p) const;

@@ -1,6 +1,7 @@
 #include "model/Component.h"
 
 #include "library/ComponentLibrary.h"
+#include "model/ComponentLabel.h"
 #include "model/Design.h"
 #include "model/Ground.h"
 #include "model/Meter.h"
@@ -8,6 +9,7 @@
 #include "model/Subcircuit.h"
 #include "model/ViewHooks.h"
 #include "platform/MessageService.h"
+#include "shell/Settings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -171,6 +173,16 @@ int TComponent::SymbolSize() const {
     return std::max(Definition->Symbol.Width, Definition->Symbol.Height);
 }
 
+namespace {
+
+bool BoxesOverlap(const TRect& a, const TRect& b) {
+    const TBox x = Normalise(a);
+    const TBox y = Normalise(b);
+    return x.MinX <= y.MaxX && y.MinX <= x.MaxX && x.MinY <= y.MaxY && y.MinY <= x.MaxY;
+}
+
+} // namespace
+
 bool TComponent::QuickReject(const TRect& r) const {
     int h = SymbolSize() / 2;
     TBox box = Normalise(r);
@@ -179,10 +191,23 @@ bool TComponent::QuickReject(const TRect& r) const {
 }
 
 void TComponent::Draw(TDrawDevice& device, const TRect& clip) {
-    if (device.IsNull() || Owner->Closing || !Definition || QuickReject(clip))
+    if (device.IsNull() || Owner->Closing || !Definition)
+        return;
+    // The label is drawn (and erased) with its symbol, in the same colour.
+    std::optional<TComponentLabel> label;
+    if (Settings.ShowLabels)
+        label = LayOutLabel(*this);
+    const bool symbolShown = !QuickReject(clip);
+    const bool labelShown = label && BoxesOverlap(label->Box, clip);
+    if (!symbolShown && !labelShown)
         return;
     device.SetPen(StateColour(State));
     device.SetBrush(std::nullopt);
+    if (labelShown)
+        device.Text(label->Anchor, label->Text, TComponentLabel::TextHeight, label->HAlign,
+                    label->VAlign);
+    if (!symbolShown)
+        return;
     const TSymbol& symbol = Definition->Symbol;
     for (const TSymbolArc& arc : symbol.Arcs) {
         TVector32 start{arc.StartX, arc.StartY};

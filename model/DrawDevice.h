@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace tervan {
 
@@ -20,6 +21,10 @@ inline constexpr TColor clRed{255, 0, 0};
 inline constexpr TColor clMagenta{255, 0, 255};
 
 enum class TPenStyle : std::uint8_t { Solid, Null };
+
+// Where a text is drawn relative to its anchor point.
+enum class THAlign : std::uint8_t { Left, Centre, Right };
+enum class TVAlign : std::uint8_t { Top, Middle, Bottom };
 
 // A 32-bit offset: the radial vectors of arcs are ten times the symbol units
 // and may leave the 16-bit range once rotated.
@@ -45,6 +50,12 @@ public:
     // The arc of the circle (centre, radius) running counter-clockwise from
     // the direction of start to the direction of end.
     virtual void Arc(TPoint centre, int radius, TVector32 start, TVector32 end) = 0;
+    // One line of text, height logical units tall, in the pen's colour, at
+    // the anchor as aligned. A device without text (a recording of the
+    // geometry) draws nothing.
+    virtual void Text(TPoint anchor, std::string_view text, int height, THAlign h, TVAlign v) {
+        (void)anchor, (void)text, (void)height, (void)h, (void)v;
+    }
     // A device that draws nothing: objects skip their drawing work.
     virtual bool IsNull() const { return false; }
 };

@@ -32,6 +32,7 @@ enum TCommandId : std::uint16_t {
     cmZoom50 = 404,
     cmZoom100 = 405,
     cmZoom200 = 406,
+    cmShowLabels = 407,
     cmCut = 24320,
     cmCopy = 24321,
     cmPaste = 24322,

@@ -52,7 +52,8 @@ std::vector<TMenuTemplate> BuildMenus() {
             Item(303, "&DC Analysis...\tCtrl+D"), Item(304, "&Transiënt...\tCtrl+T")}},
           {"&Zoom",
            {Item(401, "&Zoom In\t'-'"), Item(402, "Zoom &Out\t'+'"), Item(403, "Zoom &All"),
-            Separator, Item(404, "&50%"), Item(405, "&100%"), Item(406, "&200%")}}}});
+            Separator, Item(404, "&50%"), Item(405, "&100%"), Item(406, "&200%"), Separator,
+            Item(407, "Show &names and values", false, true)}}}});
     menus.push_back(
         {"GRAPHMENU",
          {FilePopup(true, true, true,

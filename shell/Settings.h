@@ -16,6 +16,8 @@ struct TSettings {
     std::uint8_t DrawPriority = 50;
     std::int16_t RotationAngle = 45;
     bool AutoStartGraph = false;
+    // The editor shows the components' names and values beside them.
+    bool ShowLabels = true;
     std::optional<std::string> SimulatorPath;
     std::string ProgramDir; // always ends in "/"
     std::string IniPath;    // ProgramDir + "DODADUDO.INI"

@@ -104,6 +104,7 @@ void ReadSettings() {
                   "\rSimmulator file not found.\rNo simmulation will be possible.");
 
     Settings.AutoStartGraph = EqualsNoCase(get("MAIN", "AUTOSTARTGRAPH", "OFF"), "ON");
+    Settings.ShowLabels = !EqualsNoCase(get("MAIN", "SHOWLABELS", "ON"), "OFF");
 
     Settings.InputExt = Extension(get("MAIN", "InputExt", "INP"), "INP", "input");
     Settings.OutputExt = Extension(get("MAIN", "OutPutExt", "OUT"), "OUT", "output");

@@ -11,7 +11,7 @@ namespace tervan {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<std::uint32_t, const char*>, 50> MenuHintTable = {{
+constexpr std::array<std::pair<std::uint32_t, const char*>, 51> MenuHintTable = {{
     {0, "Open and close files"},
     {1, "Cut, copy and paste functions"},
     {2, "Insert components, component Info"},
@@ -37,6 +37,7 @@ constexpr std::array<std::pair<std::uint32_t, const char*>, 50> MenuHintTable = 
     {404, "Zoom 50% out of objects."},
     {405, "View at actual size."},
     {406, "Zoom 200% into the objects."},
+    {407, "Show the names and values of the components beside them"},
     {1000, "Manipulation of Tervan window"},
     {1001, "Manipulation of active child window"},
     {24320, "Cut selection to the clipboard"},
