@@ -666,7 +666,9 @@ bool TEditorWindow::viewportEvent(QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-        return MouseEvent(event);
+        return PanEvent(event) || MouseEvent(event);
+    case QEvent::Wheel:
+        return WheelEvent(event);
     default:
         return QAbstractScrollArea::viewportEvent(event);
     }

@@ -110,6 +110,9 @@ public:
     // Show names and values (EditorLabels.cpp): switches the labels of every
     // editor window and keeps the choice in the settings file.
     void ToggleLabels();
+    // Ctrl+wheel (EditorNavigation.cpp): the zoom one step in (steps > 0) or
+    // out per step, keeping the logical point under the device point there.
+    void ZoomAround(QPoint at, int steps);
     void UpdateLabelsCheck();
 
     // The platform side of painting: a device area of the client becomes part
@@ -220,6 +223,8 @@ private:
     void ResizeImage(QSize size);
     void MouseMoved(QPoint position);
     bool MouseEvent(QEvent* event);
+    bool WheelEvent(QEvent* event);
+    bool PanEvent(QEvent* event);
     void ZoomChanged();
     void SchedulePaint();
     void ApplyDialogResult(std::uint16_t code, const std::any& result);
@@ -258,6 +263,10 @@ private:
     bool editPending_ = false; // a change not yet recorded in the history
     bool settleScheduled_ = false;
     bool restoring_ = false;
+    QPoint wheelRest_;    // wheel angle not yet a whole step
+    bool panning_ = false; // a middle-button drag moves the view
+    QPoint panFrom_;       // global position where the pan started
+    QPoint panScroll_;     // the scroll position then
     // Last, so the design goes first when the window is destroyed.
     TDesignDocument document_;
 };
