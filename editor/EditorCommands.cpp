@@ -7,6 +7,7 @@
 #include "editor/MouseModes.h"
 #include "editor/PrintCommand.h"
 #include "editor/PropertiesResult.h"
+#include "editor/SchematicExport.h"
 #include "editor/StatisticsDialog.h"
 #include "model/CopyBuffer.h"
 #include "model/Geometry.h"
@@ -72,6 +73,12 @@ void TEditorWindow::Command(std::uint16_t id) {
         break;
     case cmShowLabels:
         ToggleLabels();
+        break;
+    case cmExportPdf:
+        TSchematicExport::Ask(*this, TSchematicFormat::Pdf);
+        break;
+    case cmExportSvg:
+        TSchematicExport::Ask(*this, TSchematicFormat::Svg);
         break;
     case cmCut:
         Cut();

@@ -17,6 +17,8 @@ enum TCommandId : std::uint16_t {
     cmGraphExportCsv = 120,
     cmGraphExportPicture = 121,
     cmGraphZoomAll = 122,
+    cmExportPdf = 123,
+    cmExportSvg = 124,
     cmStatistics = 200,
     cmStartSimulation = 301,
     cmACAnalysis = 302,

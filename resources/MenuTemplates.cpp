@@ -40,7 +40,8 @@ std::vector<TMenuTemplate> BuildMenus() {
     menus.push_back({"DOSMENU", {FilePopup(true, true, false)}});
     menus.push_back(
         {"EDITORMENU",
-         {FilePopup(true, false, true),
+         {FilePopup(true, false, true,
+                    {Item(123, "Export as P&DF..."), Item(124, "Export as S&VG...")}),
           {"&Edit",
            {Item(24325, "&Undo\tAlt+BkSp", true), Item(24329, "&Redo\tCtrl+Y", true), Separator,
             Item(24320, "&Cut\tShift+Del", true), Item(24321, "C&opy\tCtrl+Ins", true),

@@ -11,7 +11,7 @@ namespace tervan {
 namespace {
 
 // Sorted by number.
-constexpr std::array<std::pair<std::uint32_t, const char*>, 51> MenuHintTable = {{
+constexpr std::array<std::pair<std::uint32_t, const char*>, 53> MenuHintTable = {{
     {0, "Open and close files"},
     {1, "Cut, copy and paste functions"},
     {2, "Insert components, component Info"},
@@ -25,6 +25,8 @@ constexpr std::array<std::pair<std::uint32_t, const char*>, 51> MenuHintTable = 
     {120, "Save the visible graphs as comma-separated values"},
     {121, "Save the graphs as a PNG or SVG picture"},
     {122, "Show the whole table: drag a rectangle or turn the wheel to zoom"},
+    {123, "Save the design or the selection as a PDF file"},
+    {124, "Save the design or the selection as an SVG picture"},
     {200, "Get component statistics"},
     {301, "Start simulation of current window"},
     {302, "Set AC simulation settings of current window"},

@@ -72,7 +72,7 @@ TEST(MenuHints, TableHasAnEntryForEachHint) {
     int found = 0;
     for (std::uint32_t n = 0; n <= 65535; ++n)
         found += MenuHintFromTable(n).has_value();
-    EXPECT_EQ(found, 51);
+    EXPECT_EQ(found, 53);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST(MenuResources, ContentsIdsAndGrayStatesOfEachMenu) {
     const Case cases[] = {
         {"DOSMENU", {"&File: 24331 24332 24333g 24334g | 105 106 | 24340"}},
         {"EDITORMENU",
-         {"&File: 24331 24332 24333g 24334 | 103 104 | 105 106 | 24340",
+         {"&File: 24331 24332 24333g 24334 | 123 124 | 103 104 | 105 106 | 24340",
           "&Edit: 24325g 24329g | 24320g 24321g 24322g 24323g | 110 111", "&Component: 200 |",
           "&Simulation: 301 | 302 303 304", "&Zoom: 401 402 403 | 404 405 406 | 407c"}},
         {"GRAPHMENU",
