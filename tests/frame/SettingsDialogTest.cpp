@@ -8,6 +8,7 @@
 #include "shell/gui/Help.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WriteFault.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,9 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
 
 namespace tervan::test {
 namespace {
@@ -199,6 +203,35 @@ TEST_F(SettingsDialogTest, OkWritesEveryKeyAndKeepsTheRestOfTheFile) {
                                                    "Headers=ngspice2.hdr\r\n"
                                                    "[&Resistor]\r\n"
                                                    "def=R\\nodes \\value1\r\n");
+}
+
+// A settings file that cannot be written shows the write box and changes
+// nothing: the file, the settings and the dialog, which stays for a retry.
+TEST_F(SettingsDialogTest, OkThatCannotWriteTheFileChangesNothing) {
+    using Step = WriteFault::Step;
+    const std::string before = TempDir::Read(Settings.IniPath);
+    const auto files = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.Path()), {});
+    };
+    const auto filesBefore = files();
+    for (const Step step : {Step::Create, Step::Write, Step::Sync, Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        TSettingsDialog& d = Open();
+        Type(102, "999");
+        boxes.Clear();
+        {
+            WriteFault fault(step, std::nullopt, ENOSPC);
+            Click(1);
+        }
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Unable to write to file. Disk might be "
+                                                          "full or write protected. Fix the "
+                                                          "problem and retry."});
+        EXPECT_FALSE(d.Finished());
+        EXPECT_TRUE(owner.codes.empty());
+        EXPECT_EQ(Settings.RotationAngle, 45);
+        EXPECT_TRUE(TempDir::Read(Settings.IniPath) == before);
+    }
+    EXPECT_EQ(files(), filesBefore); // no temporary file left
 }
 
 TEST_F(SettingsDialogTest, OkWithoutAHeaderFileKeepsTheStoredName) {

@@ -6,12 +6,15 @@
 #include "shell/gui/ControlId.h"
 #include "shell/gui/DialogOwner.h"
 #include "shell/gui/Help.h"
+#include "tests/support/WriteFault.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <cerrno>
 
 namespace tervan::test {
 namespace {
@@ -70,6 +73,36 @@ TEST_F(GraphTest, PostprocessorSettingsRoundTripThroughTheHeaderFile) {
     EXPECT_EQ(owner.codes, (std::vector<std::uint16_t>{8}));
     EXPECT_TRUE(dialog->isHidden());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A header file that cannot be written keeps the old file and the current
+// settings; the dialog stays open with its box shown.
+TEST_F(GraphTest, PostprocessorSettingsThatCannotBeWrittenChangeNothing) {
+    THeaderInfo stored;
+    stored.HeaderLayout = "OLD\\VAR";
+    ASSERT_TRUE(WriteHeaderFile(stored, "TEST.HDR"));
+    const THeaderInfo current = Settings.HeaderInfo;
+    using Step = WriteFault::Step;
+    for (const Step step : {Step::Create, Step::Write, Step::Sync, Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        OwnerLog owner;
+        auto* dialog = new TPostprocDialog(nullptr, &owner, "TEST.HDR");
+        dialog->show();
+        Control<QPlainTextEdit>(dialog, 301)->setPlainText("NEW\\VAR");
+        boxes.Clear();
+        {
+            WriteFault fault(step, std::nullopt, ENOSPC);
+            QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+        }
+        EXPECT_EQ(boxes.boxes.size(), 1u);
+        THeaderInfo read;
+        EXPECT_TRUE(ReadHeaderFile(read, "TEST.HDR"));
+        EXPECT_EQ(read, stored);
+        EXPECT_EQ(Settings.HeaderInfo, current);
+        EXPECT_TRUE(owner.codes.empty());
+        EXPECT_TRUE(dialog->isVisible());
+        delete dialog;
+    }
 }
 
 TEST_F(GraphTest, PostprocessorSettingsEnableRulesAndCancel) {
