@@ -56,6 +56,14 @@ TEST(TextCodecTest, InvalidUtf8IsReadAsWindows1252) {
     EXPECT_EQ(DecodeText("10\xB5"), "10\xC2\xB5");     // the old platform's micro sign
     EXPECT_EQ(DecodeText("\x80"), "\xE2\x82\xAC");     // euro sign
     EXPECT_TRUE(IsValidUtf8(DecodeText("\xC3(\xFF")));
+    // Valid runs around invalid bytes stay as they were; the owned variant
+    // gives the same.
+    EXPECT_EQ(DecodeText("a\xC2\xB5\xB5"
+                         "b\xE2\x82\xAC\x80"),
+              "a\xC2\xB5\xC2\xB5"
+              "b\xE2\x82\xAC\xE2\x82\xAC");
+    EXPECT_EQ(DecodeOwnedText(std::string("x\xB5")), "x\xC2\xB5");
+    EXPECT_EQ(DecodeOwnedText(std::string("x\xC2\xB5")), "x\xC2\xB5");
 }
 
 TEST(AtomicFileTest, UncommittedWriterLeavesTheTargetAndNoTemporaryFile) {
