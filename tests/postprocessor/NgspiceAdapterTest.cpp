@@ -2,6 +2,7 @@
 // shipped NGSPICE.HDR, against the analytic values of an RC low-pass.
 
 #include "platform/Environment.h"
+#include "postprocessor/NumberFormat.h"
 #include "postprocessor/OutputReader.h"
 #include "shell/HeaderFile.h"
 #include "tests/support/ProcessRunner.h"
@@ -123,6 +124,17 @@ TEST_F(NgspiceAdapterTest, AcAtTheCornerFrequency) {
                  {half, 0.5, -0.5, half, -45, db, half, half / kR, 0.5 / kR, 0.5 / kR, half / kR,
                   45, db - 60},
                  1E-5);
+}
+
+TEST_F(NgspiceAdapterTest, DecadeSweepNumbersLabelTheGraphCleanly) {
+    // ngspice's decade steps end a little below the stop frequency; the table
+    // rounds that away, so the axis reads 100000, not 99999.9999999984 over
+    // its neighbour's label.
+    SimulateAndRead(RcNetlist(".PRINT AC VDB(2)", ".AC DEC 100 1 100K"));
+    ASSERT_EQ(data.Rows.size(), 501u);
+    const long double xMax = data.Rows.back().X();
+    EXPECT_EQ(FormatNumber(xMax, data.Digits), "100000");
+    EXPECT_EQ(FormatNumber(1 + (xMax - 1) * 4 / 5, data.Digits), "80000.2");
 }
 
 TEST_F(NgspiceAdapterTest, TransientStepResponseOnThePrintStep) {
