@@ -52,7 +52,7 @@ QPushButton* Picture(QWidget* parent, int id, int bitmap, const QRect& place) {
 } // namespace
 
 TPropertiesLayout::TPropertiesLayout(int bx_, int by_, int n_)
-    : bx(bx_), by(by_), n(n_), q(by_ - 3) {
+    : bx(bx_), by(by_), n(n_), q(std::max(13, by_ - 3)) {
     Client = {203 * bx / 4, (q * n + 85) * by / 8};
     InfoFrame = Units(7, 3, 187, 33);
     ParamFrame = Units(7, 40, 187, q * n + 15);

@@ -25,7 +25,10 @@ struct TPropertiesLayout {
     QRect Units(int x, int y, int w, int h) const;
 
     int bx, by, n;
-    int q; // the row pitch of the frame, the buttons and the height: by - 3
+    // The row pitch of the frame, the buttons and the height: by - 3, but never
+    // below the rows' own pitch of 13, so that with a font smaller than 16
+    // pixels the last rows stay inside the frame and above the buttons.
+    int q;
     QSize Client;
     QRect InfoFrame, ParamFrame;
     QRect TypeLabel, TypeText, NodesLabel, NodesText;

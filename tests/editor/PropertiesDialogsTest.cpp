@@ -280,6 +280,14 @@ TEST_F(PropertiesDialogsTest, RowLayoutInDialogUnits) {
             EXPECT_EQ(l.RowField(r), QRect(134, (13 * r + 39) * 2, 196, 24));
         }
     }
+    // A font smaller than 16 pixels keeps the rows' pitch: the last row stays
+    // inside the frame and above the buttons.
+    for (int by : {12, 14}) {
+        const TPropertiesLayout l(7, by, 7);
+        EXPECT_GE(l.ParamFrame.bottom(), l.RowField(7).bottom()) << by;
+        EXPECT_GT(l.Ok.top(), l.RowField(7).bottom()) << by;
+        EXPECT_GE(l.Client.height(), l.Ok.bottom()) << by;
+    }
     // The dialog places its controls by the same layout for its font.
     TComponent* c = Place(kMixed, "Z1");
     auto& d = Open<TComponentPropertiesDialog>(*c);
