@@ -58,6 +58,10 @@ QString LinkTopic(const QUrl& url) {
 
 THelpViewer::THelpViewer() {
     setAttribute(Qt::WA_DeleteOnClose);
+    // A window of its own, but no reason to keep the program running: Exit
+    // ends Tervan even while the manual is open, so no frameless copy stays
+    // behind holding the single-instance socket.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Tervan Help"));
     browser_ = new THelpBrowser(file_);
     browser_->setOpenLinks(false);

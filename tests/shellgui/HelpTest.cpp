@@ -10,9 +10,11 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,18 @@ TEST_F(HelpViewerTest, OpensAtTheTopicWithHistoryLinksAndSearch) {
     EXPECT_GT(viewer->TopicList()->count(), 10);
 }
 
+TEST_F(HelpViewerTest, ClosingTheMainWindowEndsTheProgramWhileHelpIsOpen) {
+    QMainWindow frame;
+    frame.show();
+    ShowHelp(&frame, HelpPath(), 1001);
+    ASSERT_TRUE(OpenHelpViewer());
+    EXPECT_TRUE(OpenHelpViewer()->isVisible());
+    // A program kept running by the help window fails instead of hanging.
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(0, &frame, [&] { frame.close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
 TEST_F(HelpViewerTest, AMissingOrBrokenFileGivesABox) {
     test::TempDir dir;
     ShowHelp(nullptr, dir.File("none.hlp"), 1000);
@@ -159,9 +173,9 @@ TEST_F(HelpViewerTest, AMissingOrBrokenFileGivesABox) {
 }
 
 TEST_F(HelpViewerTest, F1OverADialogOpensItsPage) {
-    for (const auto& [resource, topic] : {std::pair{"STATISTICS", "statistics"},
-                                          std::pair{"SETTINGS", "settings"},
-                                          std::pair{"NO_SUCH_DIALOG", "contents"}}) {
+    for (const auto& [resource, topic] :
+         {std::pair{"STATISTICS", "statistics"}, std::pair{"SETTINGS", "settings"},
+          std::pair{"NO_SUCH_DIALOG", "contents"}}) {
         THintDialog dialog(nullptr, resource, 37);
         dialog.show();
         QTest::keyClick(&dialog, Qt::Key_F1);
