@@ -162,6 +162,12 @@ void TEditorWindow::Paste() {
     UpdateEditItems();
     ShowStatus();
     ShowObjectCount();
+    // The pasted objects drew themselves while their nodes were still empty,
+    // so no connection dot shows yet: the pasted area is painted again.
+    TRect area = SelectionBounds(Design());
+    AddArea(area, Design().TakeChangedArea());
+    if (!area.IsEmpty())
+        StartIncrementalPaint(area);
 }
 
 void TEditorWindow::Delete() {

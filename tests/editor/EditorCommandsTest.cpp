@@ -126,6 +126,28 @@ TEST_F(EditorCommandsTest, CopyAndPasteTwiceGiveTwoIndependentCopies) {
         EXPECT_GT(n, *firstNets.rbegin());
 }
 
+TEST_F(EditorCommandsTest, PastedConnectionsShowTheirDots) {
+    Build();
+    TEditorWindow& w = Window();
+    TDesign& d = w.Design();
+    PaintAll(w);
+    const std::size_t own = d.Nodes.size();
+    w.Command(cmCopy);
+    w.Command(cmPaste);
+    PaintAll(w);
+    ASSERT_GT(d.Nodes.size(), own);
+    int joined = 0;
+    for (std::size_t i = own; i < d.Nodes.size(); ++i) {
+        const TNode* n = d.Nodes[i];
+        if (n->Attached.size() < 2)
+            continue;
+        ++joined;
+        const QPoint at = w.SetupMapping().ToDevice(n->Position);
+        EXPECT_EQ(w.BackingImage().pixelColor(at), QColor(Qt::black)) << i;
+    }
+    EXPECT_EQ(joined, 2); // the pins the pasted wire joins
+}
+
 TEST_F(EditorCommandsTest, CopyWithNothingSelectedEmptiesTheBufferAndBeeps) {
     Build();
     TEditorWindow& w = Window();
