@@ -219,6 +219,8 @@ void TMouseModes::LeftButtonUp(QPoint at) {
         state.Mode = emReady;
         window_.ShowStatus();
         window_.UpdateEditItems();
+        // The clean-up removes the bends the drag no longer needs.
+        window_.ShowObjectCount();
     }
     state.LastPoint = p;
 }

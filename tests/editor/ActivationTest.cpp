@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "editor/EditorWindows.h"
+#include "model/Component.h"
 #include "model/CopyBuffer.h"
 #include "resources/CommandIds.h"
 #include "shell/gui/DivuzFrame.h"
@@ -97,6 +98,30 @@ TEST_F(EditorInFrameTest, TheMousePositionGoesToTheInformationBar) {
     EXPECT_EQ(frame->TopBar()->CursorX(), 10);
     EXPECT_EQ(frame->TopBar()->CursorY(), -10);
     EXPECT_EQ(frame->HintBar()->HintNumber(), 1);
+}
+
+TEST_F(EditorInFrameTest, TheObjectCountFollowsTheCleanUpAfterADrag) {
+    frame->Command(24331);
+    TEditorWindow* editor = Editor(0);
+    TDesign& d = editor->Design();
+    QWidget* view = editor->viewport();
+    auto at = [&](TPoint p) { return editor->SetupMapping().ToDevice(p); };
+    auto drag = [&](TPoint from, std::vector<TPoint> path, Qt::MouseButton button) {
+        QTest::mousePress(view, button, {}, at(from));
+        for (TPoint p : path)
+            QTest::mouseMove(view, at(p));
+        QTest::mouseRelease(view, button, {}, at(path.back()));
+    };
+    editor->PlaceKomp(static_cast<std::uint16_t>(201 + kResistor));
+    auto* a = static_cast<TComponent*>(d.Objects[d.Objects.size() - 1]);
+    drag(a->Position, {{100, -100}}, Qt::LeftButton);
+    editor->PlaceKomp(static_cast<std::uint16_t>(201 + kResistor));
+    auto* b = static_cast<TComponent*>(d.Objects[d.Objects.size() - 1]);
+    drag(b->Position, {{300, -100}}, Qt::LeftButton);
+    drag(a->PinPoint(1), {b->PinPoint(1)}, Qt::RightButton);
+    // Away and back: the bends of the first steps go at button up.
+    drag(b->Position, {{310, -110}, {320, -120}, {300, -100}}, Qt::LeftButton);
+    EXPECT_EQ(frame->TopBar()->ObjectCount(), d.Objects.size());
 }
 
 TEST_F(EditorInFrameTest, MenuItemsFollowTheWindow) {
