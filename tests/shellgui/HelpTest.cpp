@@ -153,8 +153,12 @@ TEST_F(HelpViewerTest, ClosingTheMainWindowEndsTheProgramWhileHelpIsOpen) {
     ShowHelp(&frame, HelpPath(), 1001);
     ASSERT_TRUE(OpenHelpViewer());
     EXPECT_TRUE(OpenHelpViewer()->isVisible());
-    // A program kept running by the help window fails instead of hanging.
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+    // A program kept running by the help window fails instead of hanging;
+    // the guard ends with the test, so it stops no later event loop.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
     QTimer::singleShot(0, &frame, [&] { frame.close(); });
     EXPECT_EQ(QApplication::exec(), 0);
 }
