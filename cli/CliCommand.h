@@ -26,6 +26,10 @@ struct CliCommand {
     std::string usage; // one line, e.g. "library"
     CommandFunction run;
     LibraryUse library = LibraryUse::Load;
+    // Set for a command that draws with Qt: tervan-cli runs this executable of
+    // its own directory with the same arguments, so that no other command
+    // pays for loading Qt.
+    std::string executable;
 };
 
 // The registered commands. Each Cmd*.cpp of cli/ registers its command with a
@@ -36,8 +40,16 @@ std::vector<CliCommand>& Commands();
 struct CommandRegistration {
     CommandRegistration(std::string name, std::string usage, CommandFunction run,
                         LibraryUse library = LibraryUse::Load) {
-        Commands().push_back({std::move(name), std::move(usage), run, library});
+        Commands().push_back({std::move(name), std::move(usage), run, library, {}});
+    }
+    // A command tervan-cli hands to the executable that holds it.
+    CommandRegistration(std::string name, std::string usage, std::string executable) {
+        Commands().push_back(
+            {std::move(name), std::move(usage), nullptr, LibraryUse::None, std::move(executable)});
     }
 };
+
+// Options, the command, its settings and library: the whole of a main.
+int RunCommandLine(int argc, char** argv);
 
 } // namespace tervan::cli

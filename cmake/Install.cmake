@@ -3,7 +3,7 @@
 # icons, the MIME type of designs, and the man pages.
 include(GNUInstallDirs)
 
-foreach(program tervan tervan-cli tervan-render divuz-ngspice)
+foreach(program tervan tervan-cli tervan-draw divuz-ngspice)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

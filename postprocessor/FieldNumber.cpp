@@ -28,8 +28,6 @@ TPowersOfTen::TPowersOfTen() : p{} {
     }
 }
 
-const TPowersOfTen kPowersOfTen;
-
 namespace {
 
 bool IsDigit(char c) {

@@ -31,14 +31,18 @@ struct TFieldScan {
 TFieldScan ScanField(const char* text, const char* end, const char* lowest);
 
 // Powers of ten 10^0 ... 10^400: exact up to 10^27 (5^27 < 2^64), the
-// nearest long double above. Built before main.
+// nearest long double above. Built on first use, so that a program that
+// reads no numbers does not pay for it at start-up.
 struct TPowersOfTen {
     static constexpr int kCount = 401;
     TPowersOfTen();
     long double operator[](int i) const { return p[i]; }
     long double p[kCount];
 };
-extern const TPowersOfTen kPowersOfTen;
+inline const TPowersOfTen& PowersOfTen() {
+    static const TPowersOfTen table;
+    return table;
+}
 
 // The value of a scanned number. With at most 18 digits and a scale within
 // 27 it is the nearest long double; further out within one unit of the last
@@ -49,7 +53,8 @@ inline long double FieldValue(const TFieldScan& scan) {
     // Within the exact powers both operands are exact, so the one operation
     // rounds correctly.
     const auto m = static_cast<long double>(scan.mantissa);
-    return scan.scale >= 0 ? m * kPowersOfTen[scan.scale] : m / kPowersOfTen[-scan.scale];
+    const TPowersOfTen& powers = PowersOfTen();
+    return scan.scale >= 0 ? m * powers[scan.scale] : m / powers[-scan.scale];
 }
 
 } // namespace tervan

@@ -70,7 +70,7 @@ void AppendByPrintf(std::string& out, long double v) {
 struct TReciprocalPowers {
     TReciprocalPowers() {
         for (int k = 0; k < TPowersOfTen::kCount; ++k)
-            p[k] = 1 / kPowersOfTen[k];
+            p[k] = 1 / PowersOfTen()[k];
     }
     long double p[TPowersOfTen::kCount];
 };
@@ -80,7 +80,7 @@ bool Scaled(long double magnitude, int q, long double& y) {
     static const TReciprocalPowers down;
     if (q >= TPowersOfTen::kCount || -q >= TPowersOfTen::kCount)
         return false;
-    y = magnitude * (q >= 0 ? down.p[q] : kPowersOfTen[-q]);
+    y = magnitude * (q >= 0 ? down.p[q] : PowersOfTen()[-q]);
     return true;
 }
 

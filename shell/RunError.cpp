@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <ucontext.h>
@@ -187,11 +188,14 @@ void InstallRunErrorHandler() {
     installed = true;
     std::set_terminate(OnTerminate);
 
-    // The handler must run even when the stack itself has run out.
-    static std::vector<char> alternateStack(1 << 20);
+    // The handler must run even when the stack itself has run out. Left
+    // unfilled, the stack costs no start-up time until a signal uses it.
+    constexpr std::size_t kAlternateStackSize = 1 << 20;
+    static const std::unique_ptr<char[]> alternateStack =
+        std::make_unique_for_overwrite<char[]>(kAlternateStackSize);
     stack_t ss{};
-    ss.ss_sp = alternateStack.data();
-    ss.ss_size = alternateStack.size();
+    ss.ss_sp = alternateStack.get();
+    ss.ss_size = kAlternateStackSize;
     sigaltstack(&ss, nullptr);
 
     struct sigaction action {};

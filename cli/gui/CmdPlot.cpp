@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/DrawCommands.h"
 #include "platform/MessageService.h"
 #include "postprocessor/OutputReader.h"
 #include "postprocessor/gui/GraphPicture.h"
@@ -68,8 +69,7 @@ int Run(CliContext& context) {
                                                                              : kExitFailure;
 }
 
-const CommandRegistration reg{"plot", "plot OUTPUT-FILE OUT.(png|svg) [--size WxH] [--log]", &Run,
-                              LibraryUse::None};
+const CommandRegistration reg{"plot", kPlotUsage, &Run, LibraryUse::None};
 
 } // namespace
 

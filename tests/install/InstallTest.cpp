@@ -48,6 +48,7 @@ TEST_F(InstallTest, InstallPutsEverythingInPlaceAndTheProgramsRunFromThere) {
     for (const char* file : {
              "bin/tervan",
              "bin/tervan-cli",
+             "bin/tervan-draw",
              "bin/divuz-ngspice",
              "share/tervan/DODADUDO.INI",
              "share/tervan/NGSPICE.HDR",
