@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 namespace tervan {
 
@@ -18,7 +19,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string Trim(const std::string& s) {
+// The helpers look at the lines in place: the library's profiles are read at
+// every start, and copying each line and key costs more than the look-up.
+std::string_view Trim(std::string_view s) {
     std::size_t b = 0;
     std::size_t e = s.size();
     while (b < e && IsBlank(s[b]))
@@ -33,8 +36,8 @@ char LowerAscii(char c) {
 }
 
 // The section name of a "[name]" line, or none.
-std::optional<std::string> SectionName(const std::string& line) {
-    std::string t = Trim(line);
+std::optional<std::string_view> SectionName(std::string_view line) {
+    std::string_view t = Trim(line);
     if (t.empty() || t.front() != '[')
         return std::nullopt;
     std::size_t close = t.find(']');
@@ -43,13 +46,13 @@ std::optional<std::string> SectionName(const std::string& line) {
     return Trim(t.substr(1, close - 1));
 }
 
-bool IsComment(const std::string& line) {
-    std::string t = Trim(line);
+bool IsComment(std::string_view line) {
+    std::string_view t = Trim(line);
     return !t.empty() && t.front() == ';';
 }
 
 // Splits "key=value" into its trimmed key and raw value; false for other lines.
-bool SplitKeyLine(const std::string& line, std::string& key, std::string& value) {
+bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value) {
     if (IsComment(line))
         return false;
     std::size_t eq = line.find('=');
@@ -60,11 +63,34 @@ bool SplitKeyLine(const std::string& line, std::string& key, std::string& value)
     return !key.empty();
 }
 
-std::string CleanValue(const std::string& raw) {
-    std::string v = Trim(raw);
+std::string CleanValue(std::string_view raw) {
+    std::string_view v = Trim(raw);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
-    return v;
+    return std::string(v);
+}
+
+// Appends s in lower case.
+void AppendLower(std::string& out, std::string_view s) {
+    for (char c : s)
+        out += LowerAscii(c);
+}
+
+std::string Lower(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    AppendLower(out, s);
+    return out;
+}
+
+// The index's key of an entry: section '\n' key, in lower case.
+std::string EntryKey(std::string_view section, std::string_view key) {
+    std::string out;
+    out.reserve(section.size() + key.size() + 1);
+    AppendLower(out, section);
+    out += '\n';
+    AppendLower(out, key);
+    return out;
 }
 
 } // namespace
@@ -105,14 +131,6 @@ ProfileFile ProfileFile::Load(const std::string& path) {
     return FromText(text);
 }
 
-namespace {
-std::string Lower(const std::string& s) {
-    std::string out(s);
-    for (char& c : out)
-        c = LowerAscii(c);
-    return out;
-}
-} // namespace
 
 void ProfileFile::BuildIndex() const {
     index_.sections.clear();
@@ -125,10 +143,10 @@ void ProfileFile::BuildIndex() const {
             inFirstOccurrence = index_.sections.emplace(current, i + 1).second;
             continue;
         }
-        std::string k;
-        std::string v;
+        std::string_view k;
+        std::string_view v;
         if (inFirstOccurrence && SplitKeyLine(lines_[i].text, k, v))
-            index_.keys.emplace(current + '\n' + Lower(k), i);
+            index_.keys.emplace(EntryKey(current, k), i);
     }
     index_.valid = true;
 }
@@ -143,7 +161,7 @@ std::size_t ProfileFile::FindSection(const std::string& section) const {
 std::size_t ProfileFile::FindKeyLine(const std::string& section, const std::string& key) const {
     if (!index_.valid)
         BuildIndex();
-    auto it = index_.keys.find(Lower(section) + '\n' + Lower(key));
+    auto it = index_.keys.find(EntryKey(section, key));
     return it == index_.keys.end() ? npos : it->second;
 }
 
@@ -152,8 +170,8 @@ std::optional<std::string> ProfileFile::Find(const std::string& section,
     std::size_t line = FindKeyLine(section, key);
     if (line == npos)
         return std::nullopt;
-    std::string k;
-    std::string v;
+    std::string_view k;
+    std::string_view v;
     SplitKeyLine(lines_[line].text, k, v);
     return CleanValue(v);
 }
