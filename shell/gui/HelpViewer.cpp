@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -96,7 +97,6 @@ THelpViewer::THelpViewer() {
         search_->selectAll();
     });
     addAction(find);
-
     auto* dock = new QDockWidget(QStringLiteral("Topics"), this);
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     list_ = new QListWidget;
@@ -110,6 +110,15 @@ THelpViewer::THelpViewer() {
     connect(list_, &QListWidget::itemClicked, list_, &QListWidget::itemActivated);
     resize(900, 650);
     UpdateActions();
+}
+
+void THelpViewer::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the help window, as it closes a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 bool THelpViewer::Load(const std::string& path) {

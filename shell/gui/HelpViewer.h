@@ -40,6 +40,9 @@ public:
     QTextBrowser* Browser() const { return browser_; }
     QListWidget* TopicList() const { return list_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void FillContents();
     void Display(const QString& id);

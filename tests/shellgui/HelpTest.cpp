@@ -145,6 +145,12 @@ TEST_F(HelpViewerTest, OpensAtTheTopicWithHistoryLinksAndSearch) {
     EXPECT_EQ(viewer->TopicList()->count(), 1);
     viewer->ShowContents();
     EXPECT_GT(viewer->TopicList()->count(), 10);
+
+    // Escape closes it.
+    viewer->activateWindow();
+    QTest::keyClick(viewer->Browser(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(OpenHelpViewer());
 }
 
 TEST_F(HelpViewerTest, ClosingTheMainWindowEndsTheProgramWhileHelpIsOpen) {
