@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct CommandRegistration {
             {std::move(name), std::move(usage), nullptr, LibraryUse::None, std::move(executable)});
     }
 };
+
+// Keeps what a command built (a design of thousands of objects) until the
+// process ends, which frees it far faster than its destructors would.
+void KeepUntilExit(std::shared_ptr<void> object);
 
 // Options, the command, its settings and library: the whole of a main.
 int RunCommandLine(int argc, char** argv);

@@ -3,6 +3,7 @@
 #include "simulation/NetlistConverter.h"
 
 #include <iostream>
+#include <memory>
 
 namespace tervan::cli {
 
@@ -29,7 +30,9 @@ int Run(CliContext& context) {
     if (design.empty() || (output.empty() && args.size() > 1))
         return kExitUsage;
 
-    TDesignDocument doc;
+    auto kept = std::make_shared<TDesignDocument>();
+    KeepUntilExit(kept);
+    TDesignDocument& doc = *kept;
     const int status = doc.Read(design);
     if (status != dfOk) {
         ShowDesignReadError(status);

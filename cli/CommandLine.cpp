@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -27,6 +28,19 @@ namespace tervan::cli {
 std::vector<CliCommand>& Commands() {
     static std::vector<CliCommand> commands;
     return commands;
+}
+
+namespace {
+
+std::vector<std::shared_ptr<void>>& Kept() {
+    static std::vector<std::shared_ptr<void>> kept;
+    return kept;
+}
+
+} // namespace
+
+void KeepUntilExit(std::shared_ptr<void> object) {
+    Kept().push_back(std::move(object));
 }
 
 void PrintJson(const nlohmann::ordered_json& value) {
@@ -124,7 +138,16 @@ int Run(const std::vector<std::string>& args, char** argv) {
 int tervan::cli::RunCommandLine(int argc, char** argv) {
     tervan::InstallRunErrorHandler();
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc), argv);
+        const int status = Run(std::vector<std::string>(argv + 1, argv + argc), argv);
+        if (!Kept().empty()) {
+            std::cout.flush();
+            std::fflush(nullptr);
+#ifndef TERVAN_SANITIZED
+            // What the commands kept goes with the process, unfreed.
+            std::_Exit(status);
+#endif
+        }
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tervan-cli: %s\n", e.what());
         return tervan::cli::kExitFailure;
