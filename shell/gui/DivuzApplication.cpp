@@ -165,7 +165,29 @@ int TDivuzApplication::Run() {
     LoadComponentLibrary();
 
     app_.setApplicationName(QStringLiteral("DIVUZ"));
-    mainWindow_ = Factory() ? Factory()() : nullptr;
+    {
+        QSplashScreen splash(SplashPicture());
+        QElapsedTimer shown;
+        shown.start();
+        splash.show();
+        splash.repaint();
+        // The frame is made, laid out and drawn once (which loads its fonts
+        // and pictures) while the splash shows: its minimum time covers that
+        // work instead of adding to it. The settings and library are read
+        // before it, so that their boxes are never hidden behind it.
+        mainWindow_ = Factory() ? Factory()() : nullptr;
+        if (mainWindow_) {
+            // Maximizing is the window manager's job; without one the window
+            // still fills the screen.
+            if (QScreen* screen = splash.screen())
+                mainWindow_->setGeometry(screen->availableGeometry());
+            mainWindow_->ensurePolished();
+            mainWindow_->grab();
+            WaitUntil(shown, options_.splashMilliseconds);
+            mainWindow_->showMaximized();
+            splash.finish(mainWindow_.get());
+        }
+    }
     if (!mainWindow_) {
         QGuiApplication::restoreOverrideCursor();
         ApplicationErrorContinues(-5); // no main window: the program ends whatever the answer
@@ -173,20 +195,6 @@ int TDivuzApplication::Run() {
         Settings = TSettings{};
         current = nullptr;
         return -5;
-    }
-    {
-        QSplashScreen splash(SplashPicture());
-        QElapsedTimer shown;
-        shown.start();
-        splash.show();
-        splash.repaint();
-        WaitUntil(shown, options_.splashMilliseconds);
-        // Maximizing is the window manager's job; without one the window
-        // still fills the screen.
-        if (QScreen* screen = splash.screen())
-            mainWindow_->setGeometry(screen->availableGeometry());
-        mainWindow_->showMaximized();
-        splash.finish(mainWindow_.get());
     }
     QGuiApplication::restoreOverrideCursor();
 
