@@ -7,6 +7,7 @@
 #include "shell/gui/DialogOwner.h"
 #include "shell/gui/MessageBus.h"
 #include "tests/model/ModelFixture.h"
+#include "tests/support/qt/DialogFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,20 +25,7 @@
 namespace tervan::test {
 namespace {
 
-class RecordingOwner : public TDialogOwner {
-public:
-    void DlgClosed(std::uint16_t code, const std::any& result) override {
-        codes.push_back(code);
-        results.push_back(result);
-    }
-    template <class T> const T* Last() const {
-        return results.empty() ? nullptr : std::any_cast<T>(&results.back());
-    }
-    std::vector<std::uint16_t> codes;
-    std::vector<std::any> results;
-};
-
-class PropertiesDialogsTest : public ::testing::Test {
+class PropertiesDialogsTest : public DialogFixture {
 protected:
     void SetUp() override {
         models = library.Dir().Write("models.lib", ".MODEL QX NPN\r\n"
@@ -78,20 +66,6 @@ protected:
                                       {optionalValue, text, model, circuit});
         ComponentLibrary.Append(std::move(def));
     }
-    void TearDown() override {
-        for (QPointer<TModelessDialog>& d : dialogs_)
-            if (d && !d->Finished())
-                d->Abandon();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    template <class D, class O> D& Open(O& object) {
-        auto* d = new D(nullptr, &owner, object);
-        dialogs_.emplace_back(d);
-        d->show();
-        return *d;
-    }
-    static QLineEdit* Edit(QWidget& d, int id) { return FindControl<QLineEdit>(&d, id); }
-    static void Click(QWidget& d, int id) { FindControl<QAbstractButton>(&d, id)->click(); }
     static QStringList Items(QComboBox* list) {
         QStringList items;
         for (int i = 0; i < list->count(); ++i)
@@ -116,11 +90,8 @@ protected:
 
     static constexpr std::size_t kMixed = 7;
     TestLibrary library;
-    RecordingMessageSink boxes;
     TDesign design;
-    RecordingOwner owner;
     std::string models, circuits;
-    std::vector<QPointer<TModelessDialog>> dialogs_;
 };
 
 // ---- component properties

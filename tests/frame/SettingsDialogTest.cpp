@@ -9,6 +9,7 @@
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WriteFault.h"
+#include "tests/support/qt/DialogFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,17 +26,8 @@
 namespace tervan::test {
 namespace {
 
-class RecordingOwner : public TDialogOwner {
-public:
-    void DlgClosed(std::uint16_t code, const std::any& result) override {
-        codes.push_back(code);
-        EXPECT_FALSE(result.has_value());
-    }
-    std::vector<std::uint16_t> codes;
-};
-
 // A program directory with a settings file, a simulator and header files.
-class SettingsDialogTest : public ::testing::Test {
+class SettingsDialogTest : public DialogFixture {
 protected:
     void SetUp() override {
         saved_ = Settings;
@@ -56,16 +48,16 @@ protected:
         dir.Write("BROKEN.HDR", "not a header file at all, but long enough");
     }
     void TearDown() override {
-        if (dialog_ && !dialog_->Finished())
-            dialog_->Abandon();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DialogFixture::TearDown();
         Settings = saved_;
+        // The dialog keeps what it changes in the settings: it reports no result.
+        for (const std::any& result : owner.results)
+            EXPECT_FALSE(result.has_value());
     }
+    // The dialog, on its own: one opened before is abandoned.
     TSettingsDialog& Open() {
-        if (dialog_ && !dialog_->Finished())
-            dialog_->Abandon();
-        dialog_ = new TSettingsDialog(nullptr, &owner);
-        dialog_->show();
+        AbandonDialogs();
+        dialog_ = &DialogFixture::Open<TSettingsDialog>();
         return *dialog_;
     }
     void Type(int id, const std::string& text) {
@@ -89,8 +81,6 @@ protected:
     TempDir dir;
     std::string simulator;
     THeaderInfo ngspice, other;
-    RecordingOwner owner;
-    RecordingMessageSink boxes;
     CountingBeepSink beeps;
     QPointer<TSettingsDialog> dialog_;
 

@@ -7,6 +7,7 @@
 #include "shell/gui/Help.h"
 #include "shell/gui/MessageBus.h"
 #include "tests/model/ModelFixture.h"
+#include "tests/support/qt/DialogFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -24,37 +25,11 @@
 namespace tervan::test {
 namespace {
 
-class RecordingOwner : public TDialogOwner {
-public:
-    void DlgClosed(std::uint16_t code, const std::any& result) override {
-        codes.push_back(code);
-        results.push_back(result);
-    }
-    template <class T> const T* Last() const {
-        return results.empty() ? nullptr : std::any_cast<T>(&results.back());
-    }
-    std::vector<std::uint16_t> codes;
-    std::vector<std::any> results;
-};
-
-class AnalysisDialogsTest : public ::testing::Test {
+class AnalysisDialogsTest : public DialogFixture {
 protected:
-    void TearDown() override {
-        for (QPointer<TModelessDialog>& d : dialogs_)
-            if (d && !d->Finished())
-                d->Abandon();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    template <class D, class... A> D& Open(A&&... args) {
-        auto* d = new D(nullptr, &owner, std::forward<A>(args)...);
-        dialogs_.emplace_back(d);
-        d->show();
-        return *d;
-    }
     static void Type(QWidget& d, int id, const QString& text) {
         FindControl<QLineEdit>(&d, id)->setText(text);
     }
-    static void Click(QWidget& d, int id) { FindControl<QAbstractButton>(&d, id)->click(); }
     static bool Enabled(QWidget& d, int id) { return FindControl(&d, id)->isEnabled(); }
     static QString LabelText(QWidget& d, int id) { return FindControl<QLabel>(&d, id)->text(); }
     // The id of the control that has the focus inside the dialog.
@@ -62,10 +37,6 @@ protected:
         QWidget* w = d.focusWidget();
         return w ? ControlId(w) : -1;
     }
-
-    RecordingOwner owner;
-    RecordingMessageSink boxes;
-    std::vector<QPointer<TModelessDialog>> dialogs_;
 };
 
 // ---- AC
@@ -224,9 +195,7 @@ TEST_F(AnalysisDialogsTest, HelpButtonsAskForTheirContexts) {
 TEST_F(AnalysisDialogsTest, FocusBroadcastReachesOnlyTheMatchingDialog) {
     RecordingOwner other;
     auto& mine = Open<TACAnalysisDialog>(TACAnalysis{});
-    auto* theirs = new TACAnalysisDialog(nullptr, &other, TACAnalysis{});
-    dialogs_.emplace_back(theirs);
-    theirs->show();
+    auto* theirs = &OpenFor<TACAnalysisDialog>(other, TACAnalysis{});
     mine.hide();
     theirs->hide();
     TMessageBus::Instance().BroadcastDlgFocus(64, &owner); // another kind
