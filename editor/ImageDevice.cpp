@@ -1,25 +1,11 @@
 #include "editor/ImageDevice.h"
 
 #include "editor/AlignedText.h"
+#include "editor/PainterArc.h"
 
-#include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace tervan {
-
-namespace {
-
-QColor ToQColor(TColor c) {
-    return QColor(c.R, c.G, c.B);
-}
-
-// The direction of a logical vector (y up) in degrees, counter-clockwise.
-double Direction(TVector32 v) {
-    return std::atan2(static_cast<double>(v.Y), static_cast<double>(v.X)) * 180 / std::numbers::pi;
-}
-
-} // namespace
 
 TImageDevice::~TImageDevice() {
     painter_.reset();
@@ -119,20 +105,13 @@ void TImageDevice::Arc(TPoint centre, int radius, TVector32 start, TVector32 end
     const std::int64_t z = mapping_.Zoom == 0 ? 100 : mapping_.Zoom;
     const int r = static_cast<int>(RoundDiv(std::int64_t{radius} * z, 100));
     const QRect box(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    const double from = Direction(start);
-    double span = Direction(end) - from;
-    while (span <= 0)
-        span += 360;
-    const int from16 = static_cast<int>(std::lround(from * 16));
-    const int span16 = static_cast<int>(std::lround(span * 16));
+    const TPainterArc arc = TPainterArc::Between(start, end);
     QPainter& p = Painter();
-    if (span16 >= 360 * 16) {
-        // A whole circle: drawn as one, without the stray pixel that an arc
-        // leaves where its ends meet.
+    if (arc.WholeCircle()) {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(box);
     } else {
-        p.drawArc(box, from16, span16);
+        p.drawArc(box, arc.From16, arc.Span16);
     }
     Touch(box);
     if (depth_ == 0)

@@ -1,28 +1,15 @@
 #include "editor/PageDevice.h"
 
 #include "editor/AlignedText.h"
+#include "editor/PainterArc.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace tervan {
-
-namespace {
-
-QColor ToQColor(TColor c) {
-    return QColor(c.R, c.G, c.B);
-}
-
-// The direction of a logical vector (y up) in degrees, counter-clockwise.
-double Direction(TVector32 v) {
-    return std::atan2(static_cast<double>(v.Y), static_cast<double>(v.X)) * 180 / std::numbers::pi;
-}
-
-} // namespace
 
 TPageDevice::TPageDevice(QPainter& painter, const TPrintMapping& mapping, double devicePixels,
                          double deviceDpi)
@@ -100,19 +87,14 @@ void TPageDevice::Arc(TPoint centre, int radius, TVector32 start, TVector32 end)
     const QPointF c = Map(centre);
     const double r = mapping_.Length(radius) * devicePixels_;
     const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    const double from = Direction(start);
-    double span = Direction(end) - from;
-    while (span <= 0)
-        span += 360;
-    const int from16 = static_cast<int>(std::lround(from * 16));
-    const int span16 = static_cast<int>(std::lround(span * 16));
+    const TPainterArc arc = TPainterArc::Between(start, end);
     Apply();
-    if (span16 >= 360 * 16) {
+    if (arc.WholeCircle()) {
         painter_.setBrush(Qt::NoBrush);
         painter_.drawEllipse(box);
         dirty_ = true;
     } else {
-        painter_.drawArc(box, from16, span16);
+        painter_.drawArc(box, arc.From16, arc.Span16);
     }
 }
 
