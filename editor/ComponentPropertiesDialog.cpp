@@ -5,8 +5,8 @@
 #include "model/Component.h"
 #include "resources/Pictures.h"
 #include "shell/DivuzNumber.h"
+#include "shell/TextUtils.h"
 #include "shell/gui/ControlId.h"
-#include "shell/gui/Help.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -26,13 +26,6 @@ constexpr char kUnitText[] = "0123456789abcdefghijklmnopqrtuvwxyzABCDEFGHIJKLMNO
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    });
-    return s;
 }
 
 QPushButton* Picture(QWidget* parent, int id, int bitmap, const QRect& place) {
@@ -90,7 +83,7 @@ std::vector<std::string> TComponentPropertiesDialog::ListEntries(const TParamDef
                                          ? ListModelNames(file, param.Optional)
                                          : ListSubcircuitNames(file, param.Optional);
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return Upper(a) < Upper(b);
+        return AsciiUpper(a) < AsciiUpper(b);
     });
     return names;
 }
@@ -185,22 +178,10 @@ void TComponentPropertiesDialog::Build() {
         fields_[i] = field;
     }
 
-    auto* ok = new QPushButton("OK", this);
-    auto* cancel = new QPushButton("Cancel", this);
-    auto* help = new QPushButton("&Help", this);
-    SetControlId(ok, 1);
-    SetControlId(cancel, 2);
-    SetControlId(help, 998);
-    ok->setDefault(true);
-    cancel->setAutoDefault(false);
-    help->setAutoDefault(false);
-    ok->setGeometry(l.Ok);
-    cancel->setGeometry(l.Cancel);
-    help->setGeometry(l.Help);
-    connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
-    connect(help, &QPushButton::clicked, this,
-            [this] { ShowHelpContext(this, HelpContextFor(ResourceName())); });
+    const TButtons buttons = MakeButtons(this, 0);
+    buttons.Ok->setGeometry(l.Ok);
+    buttons.Cancel->setGeometry(l.Cancel);
+    buttons.Help->setGeometry(l.Help);
     Picture(this, 102, 1102, l.Picture102);
     Picture(this, 103, 1103, l.Picture103);
     name_->setFocus();
@@ -213,7 +194,7 @@ bool TComponentPropertiesDialog::CanClose() {
             ? *component_->Definition->Parameters.DefText
             : std::string());
     if (name.empty() || current.empty() ||
-        Upper(name.substr(0, 1)) != Upper(current.substr(0, 1))) {
+        AsciiUpper(name.substr(0, 1)) != AsciiUpper(current.substr(0, 1))) {
         FieldError(name_, "Invalid first character of 'Name' field.");
         return false;
     }

@@ -121,29 +121,34 @@ QLabel* TModelessDialog::MakeLabel(const QString& text, QWidget* buddy, int id) 
     return label;
 }
 
-QWidget* TModelessDialog::MakeButtonRow(int helpContext) {
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* ok = new QPushButton("OK", row);
-    auto* cancel = new QPushButton("Cancel", row);
-    auto* help = new QPushButton("&Help", row);
+TModelessDialog::TButtons TModelessDialog::MakeButtons(QWidget* parent, int helpContext) {
+    auto* ok = new QPushButton("OK", parent);
+    auto* cancel = new QPushButton("Cancel", parent);
+    auto* help = new QPushButton("&Help", parent);
     SetControlId(ok, 1);
     SetControlId(cancel, 2);
     SetControlId(help, 998);
     for (QPushButton* b : {cancel, help})
         b->setAutoDefault(false);
     ok->setDefault(true);
-    layout->addStretch();
-    layout->addWidget(ok);
-    layout->addWidget(cancel);
-    layout->addWidget(help);
-    layout->addStretch();
     connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(help, &QPushButton::clicked, this, [this, helpContext] {
         ShowHelpContext(this, helpContext != 0 ? helpContext : HelpContextFor(ResourceName()));
     });
+    return {ok, cancel, help};
+}
+
+QWidget* TModelessDialog::MakeButtonRow(int helpContext) {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const TButtons buttons = MakeButtons(row, helpContext);
+    layout->addStretch();
+    layout->addWidget(buttons.Ok);
+    layout->addWidget(buttons.Cancel);
+    layout->addWidget(buttons.Help);
+    layout->addStretch();
     return row;
 }
 

@@ -58,8 +58,16 @@ protected:
     // Helpers for building the controls with their ids.
     QLineEdit* MakeEdit(int id, int maxLength = 0, bool upperCase = false);
     QLabel* MakeLabel(const QString& text, QWidget* buddy = nullptr, int id = -1);
-    // The OK (default), Cancel and Help buttons, connected to Ok, Cancel and
-    // help at the context (0: the dialog's own page by its resource name).
+    // The OK (default), Cancel and Help buttons on parent, connected to Ok,
+    // Cancel and help at the context (0: the dialog's own page by its resource
+    // name).
+    struct TButtons {
+        QPushButton* Ok;
+        QPushButton* Cancel;
+        QPushButton* Help;
+    };
+    TButtons MakeButtons(QWidget* parent, int helpContext);
+    // The same buttons in a centred row.
     QWidget* MakeButtonRow(int helpContext);
 
     // The failure of a field check: the box titled "Error", then the field's

@@ -8,6 +8,7 @@
 #include "shell/SearchFile.h"
 #include "shell/Settings.h"
 #include "shell/SettingsReader.h"
+#include "shell/TextUtils.h"
 #include "shell/gui/ControlId.h"
 #include "shell/gui/DivuzFrame.h"
 #include "shell/gui/Help.h"
@@ -33,13 +34,6 @@ constexpr std::size_t HeadersBuffer = 100; // POSTPROCESSOR/Headers: up to 99 ch
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    });
-    return s;
 }
 
 } // namespace
@@ -97,11 +91,12 @@ TSettingsDialog::TSettingsDialog(QWidget* ownerWindow, TDialogOwner* owner)
 
     for (const std::string& name : HeaderFiles(Settings.ProgramDir))
         header_->addItem(Q(name));
-    const std::string stored = Upper(ProfileFile::Load(Settings.IniPath)
-                                         .GetString("POSTPROCESSOR", "Headers", "", HeadersBuffer));
+    const std::string stored =
+        AsciiUpper(ProfileFile::Load(Settings.IniPath)
+                       .GetString("POSTPROCESSOR", "Headers", "", HeadersBuffer));
     header_->setCurrentIndex(-1);
     for (int i = 0; i < header_->count(); ++i)
-        if (Upper(header_->itemText(i).toStdString()).starts_with(stored)) {
+        if (AsciiUpper(header_->itemText(i).toStdString()).starts_with(stored)) {
             header_->setCurrentIndex(i);
             break;
         }
