@@ -210,24 +210,8 @@ void TNode::Move(TDrawDevice& device, const TRect& clip, int dx, int dy) {
 std::size_t TNode::MoveAdds() const {
     if (NodeState() != asMixed)
         return 0;
-    if (Attached.size() > 2) {
-        int selected = 0;
-        int unselected = 0;
-        const TSchematicObject* lastSelected = nullptr;
-        const TSchematicObject* lastUnselected = nullptr;
-        for (const TSchematicObject* object : Attached) {
-            if (object->State == osSelected) {
-                ++selected;
-                lastSelected = object;
-            } else {
-                ++unselected;
-                lastUnselected = object;
-            }
-        }
-        const bool distinguished = (selected == 1 && lastSelected->Kind() == okWire) ||
-                                   (unselected == 1 && lastUnselected->Kind() == okWire);
-        return distinguished ? 1 : 2;
-    }
+    if (Attached.size() > 2)
+        return LoneWire() ? 1 : 2;
     if (Attached.size() < 2)
         return 0;
     const TSchematicObject* a = Attached[0];
@@ -327,8 +311,7 @@ void TNode::MoveWireAndComponent(TDrawDevice& device, const TRect& clip, TWire* 
 }
 
 // A mixed node with three or more attached objects.
-void TNode::MoveMany(TDrawDevice& device, const TRect& clip, int dx, int dy) {
-    TDesign& design = *Owner;
+TWire* TNode::LoneWire() const {
     int selected = 0;
     int unselected = 0;
     TSchematicObject* lastSelected = nullptr;
@@ -342,11 +325,16 @@ void TNode::MoveMany(TDrawDevice& device, const TRect& clip, int dx, int dy) {
             lastUnselected = object;
         }
     }
-    TWire* distinguished = nullptr;
     if (selected == 1 && lastSelected->Kind() == okWire)
-        distinguished = static_cast<TWire*>(lastSelected);
-    else if (unselected == 1 && lastUnselected->Kind() == okWire)
-        distinguished = static_cast<TWire*>(lastUnselected);
+        return static_cast<TWire*>(lastSelected);
+    if (unselected == 1 && lastUnselected->Kind() == okWire)
+        return static_cast<TWire*>(lastUnselected);
+    return nullptr;
+}
+
+void TNode::MoveMany(TDrawDevice& device, const TRect& clip, int dx, int dy) {
+    TDesign& design = *Owner;
+    TWire* distinguished = LoneWire();
 
     if (distinguished) {
         bool wasSelected = distinguished->State == osSelected;

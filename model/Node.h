@@ -71,6 +71,10 @@ private:
     void MoveWireAndComponent(TDrawDevice& device, const TRect& clip, TWire* wire,
                               TSchematicObject* component, int dx, int dy);
     void MoveMany(TDrawDevice& device, const TRect& clip, int dx, int dy);
+    // Of a node between selected and unselected objects: the wire that is the
+    // only selected object, else the wire that is the only unselected one; that
+    // wire bends where the node moves. Null when there is none.
+    TWire* LoneWire() const;
     void Transform(TDrawDevice& device, bool rotate, TPoint centre, int axisX);
 
     std::uint32_t visitMark_ = 0;
