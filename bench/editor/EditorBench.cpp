@@ -1,12 +1,11 @@
 // Speed of the application window: making the frame, and painting designs in
 // an editor window (one timer tick, and a whole picture). Runs offscreen.
 
+#include "bench/editor/BenchWindow.h"
 #include "editor/EditorWindow.h"
 #include "editor/PrintJob.h"
 #include "editor/SchematicPrintout.h"
 #include "library/LibraryLoader.h"
-#include "model/Node.h"
-#include "model/Wire.h"
 #include "platform/MessageService.h"
 #include "shell/Settings.h"
 #include "shell/SettingsReader.h"
@@ -51,38 +50,14 @@ BENCHMARK(BM_FrameStartUp)->Unit(benchmark::kMillisecond);
 
 // A grid of wires: n horizontal and n vertical wires through n × n nodes.
 void BuildGrid(TDesign& design, int n) {
-    std::vector<TNode*> nodes;
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
-            nodes.push_back(TNode::Create(design,
-                                          {static_cast<std::int16_t>(x * 20 - 1000),
-                                           static_cast<std::int16_t>(y * 20 - 1000)},
-                                          1));
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x + 1 < n; ++x) {
-            TWire::Create(design, 1, 0, nodes[y * n + x], nodes[y * n + x + 1])->State = osNormal;
-            TWire::Create(design, 1, 90, nodes[x * n + y], nodes[(x + 1) * n + y])->State =
-                osNormal;
-        }
+    bench::BuildWireGrid(design, n, {-1000, -1000});
 }
 
-struct PaintFixture {
-    PaintFixture(int gridSize) : window(nullptr, 1) {
-        Settings.DrawPriority = 50;
-        window.resize(1200, 900);
-        window.show();
+struct PaintFixture : bench::BenchWindow {
+    explicit PaintFixture(int gridSize) {
         BuildGrid(window.Design(), gridSize);
-        window.SetZoom(100);
-        window.ScrollTo(4400, 4400);
-        QApplication::processEvents();
-        Drain();
+        Show(4400, 4400);
     }
-    void Drain() {
-        window.ProcessPendingPaint();
-        while (window.PaintFlags() & TEditorWindow::pfTimer)
-            window.PaintNextBatch();
-    }
-    TEditorWindow window;
 };
 
 // One tick of the painter: DrawPriority objects of a design of ~16,000 wires.
@@ -132,12 +107,3 @@ BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tervan
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,20 +3,15 @@
 // each through the window's own mouse handler with the repaint it starts.
 // Runs offscreen.
 
+#include "bench/editor/BenchWindow.h"
 #include "editor/EditorWindow.h"
 #include "editor/MouseModes.h"
 #include "library/ComponentLibrary.h"
-#include "model/Node.h"
 #include "model/Wire.h"
-#include "platform/MessageService.h"
-#include "shell/Settings.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
-#include <vector>
 
 namespace tervan {
 namespace {
@@ -31,35 +26,13 @@ TPoint GridPoint(int x, int y) {
             static_cast<std::int16_t>(Origin + y * Spacing)};
 }
 
-struct GestureFixture {
-    GestureFixture() : window(nullptr, 1) {
-        Settings.DrawPriority = 50;
-        window.resize(1200, 900);
-        window.show();
-        TDesign& design = window.Design();
-        std::vector<TNode*> nodes;
-        for (int y = 0; y < GridSize; ++y)
-            for (int x = 0; x < GridSize; ++x)
-                nodes.push_back(TNode::Create(design, GridPoint(x, y), 1));
-        auto node = [&](int x, int y) { return nodes[static_cast<std::size_t>(y * GridSize + x)]; };
-        for (int y = 0; y < GridSize; ++y)
-            for (int x = 0; x + 1 < GridSize; ++x) {
-                TWire::Create(design, 1, 0, node(x, y), node(x + 1, y))->State = osNormal;
-                TWire::Create(design, 1, 90, node(y, x), node(y, x + 1))->State = osNormal;
-            }
-        window.SetZoom(100);
+struct GestureFixture : bench::BenchWindow {
+    GestureFixture() {
+        bench::BuildWireGrid(window.Design(), GridSize, GridPoint(0, 0), Spacing);
         // The view shows the logical square around the origin.
-        window.ScrollTo(WorldSize / 2 - 600, WorldSize / 2 - 450);
-        QApplication::processEvents();
-        Drain();
-    }
-    void Drain() {
-        window.ProcessPendingPaint();
-        while (window.PaintFlags() & TEditorWindow::pfTimer)
-            window.PaintNextBatch();
+        Show(WorldSize / 2 - 600, WorldSize / 2 - 450);
     }
     QPoint At(TPoint p) const { return window.SetupMapping().ToDevice(p); }
-    TEditorWindow window;
 };
 
 // Selects the wires of the block whose corner is grid node (30, 30).
@@ -123,13 +96,3 @@ BENCHMARK(BM_WireEndFollowingTheMouse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tervan
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tervan::StderrMessageSink quiet;
-    tervan::ScopedMessageSink sink(quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
