@@ -77,16 +77,6 @@ protected:
         c->Name = name;
         return c;
     }
-    void ExpectRefused(QWidget& d, const std::string& message, int focus) {
-        ASSERT_EQ(boxes.Texts(), std::vector<std::string>{message});
-        EXPECT_EQ(boxes.boxes[0].title, "Error");
-        EXPECT_EQ(boxes.boxes[0].icon, MsgIcon::Exclamation);
-        EXPECT_TRUE(owner.results.empty());
-        ASSERT_TRUE(d.focusWidget());
-        EXPECT_EQ(ControlId(d.focusWidget()), focus);
-        auto* edit = Edit(d, focus);
-        EXPECT_EQ(edit->selectedText(), edit->text());
-    }
 
     static constexpr std::size_t kMixed = 7;
     TestLibrary library;
@@ -160,8 +150,7 @@ TEST_F(PropertiesDialogsTest, ChecksInOrderWithTheirMessagesAndFocus) {
         QTest::keyClicks(Edit(d, 203), k.remark);
         Click(d, 1);
         if (!k.message.empty()) {
-            ExpectRefused(d, k.message, k.focus);
-            EXPECT_FALSE(d.Finished());
+            ExpectFieldError(d, k.message, k.focus);
             d.Abandon();
             continue;
         }
@@ -304,7 +293,7 @@ TEST_F(PropertiesDialogsTest, MeterNamesMustStartWithV) {
     EXPECT_EQ(FindControl<QRadioButton>(&d, 102)->text(), "&Voltage");
     Edit(d, 101)->setText("AM1");
     Click(d, 1);
-    ExpectRefused(d, "Name must start with a 'V'.", 101);
+    ExpectFieldError(d, "Name must start with a 'V'.", 101);
     boxes.Clear();
     Edit(d, 101)->clear();
     QTest::keyClicks(Edit(d, 101), "vm1");
@@ -331,7 +320,7 @@ TEST_F(PropertiesDialogsTest, SubcircuitNamesStayXElements) {
         boxes.Clear();
         Edit(d, 201)->setText(name);
         Click(d, 1);
-        ExpectRefused(d, message, 201);
+        ExpectFieldError(d, message, 201);
     }
     Edit(d, 201)->clear();
     QTest::keyClicks(Edit(d, 201), "xamp");

@@ -144,13 +144,7 @@ TEST_F(SettingsDialogTest, ChecksTheFieldsInOrder) {
         Type(105, c.input);
         Type(106, c.output);
         Click(1);
-        ASSERT_EQ(boxes.boxes.size(), 1u) << c.message;
-        EXPECT_EQ(boxes.boxes[0].title, "Error");
-        EXPECT_EQ(boxes.boxes[0].text, c.message);
-        EXPECT_EQ(boxes.boxes[0].icon, MsgIcon::Exclamation);
-        EXPECT_FALSE(d.Finished());
-        ASSERT_TRUE(d.focusWidget());
-        EXPECT_EQ(ControlId(d.focusWidget()), c.focus) << c.message;
+        ExpectFieldError(d, c.message, c.focus);
     }
     EXPECT_TRUE(owner.codes.empty());
     EXPECT_EQ(TempDir::Read(Settings.IniPath), before);

@@ -119,15 +119,7 @@ TEST_F(AnalysisDialogsTest, ACChecksItsFieldsInOrder) {
             EXPECT_EQ(owner.Last<TACAnalysis>()->StopFrequency, "10U");
             continue;
         }
-        ASSERT_EQ(boxes.boxes.size(), 1u) << c.message;
-        EXPECT_EQ(boxes.boxes[0].title, "Error");
-        EXPECT_EQ(boxes.boxes[0].text, c.message);
-        EXPECT_EQ(boxes.boxes[0].icon, MsgIcon::Exclamation);
-        EXPECT_TRUE(owner.results.empty());
-        EXPECT_FALSE(d.Finished());
-        EXPECT_EQ(Focused(d), c.focus) << c.message;
-        auto* field = FindControl<QLineEdit>(&d, c.focus);
-        EXPECT_EQ(field->selectedText(), field->text());
+        ExpectFieldError(d, c.message, c.focus);
         d.Abandon();
     }
 }
@@ -255,8 +247,7 @@ TEST_F(AnalysisDialogsTest, TransientChecksRequiredAndOptionalFields) {
             EXPECT_EQ(owner.codes.back(), 64);
             continue;
         }
-        ASSERT_EQ(boxes.Texts(), std::vector<std::string>{c.message});
-        EXPECT_EQ(Focused(d), c.focus);
+        ExpectFieldError(d, c.message, c.focus);
         d.Abandon();
     }
 }
@@ -375,8 +366,7 @@ TEST_F(DCDialogTest, ChecksTheVoltagesInOrder) {
             EXPECT_EQ(owner.Last<TDCAnalysis>()->Step, "0.5");
             continue;
         }
-        ASSERT_EQ(boxes.Texts(), std::vector<std::string>{c.message});
-        EXPECT_EQ(Focused(d), c.focus);
+        ExpectFieldError(d, c.message, c.focus);
         d.Abandon();
     }
 }

@@ -14,6 +14,7 @@
 
 #include <any>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,21 @@ protected:
                 d->Abandon();
         dialogs_.clear();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A field check's refusal: one "Error" box with the message, no result, the
+    // dialog still open, the focus on the field and its whole text selected.
+    void ExpectFieldError(TModelessDialog& d, const std::string& message, int focus) {
+        ASSERT_EQ(boxes.Texts(), std::vector<std::string>{message});
+        EXPECT_EQ(boxes.boxes[0].title, "Error");
+        EXPECT_EQ(boxes.boxes[0].icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(owner.results.empty());
+        EXPECT_FALSE(d.Finished());
+        ASSERT_TRUE(d.focusWidget()) << message;
+        EXPECT_EQ(ControlId(d.focusWidget()), focus) << message;
+        auto* edit = Edit(d, focus);
+        ASSERT_TRUE(edit) << focus;
+        EXPECT_EQ(edit->selectedText(), edit->text());
     }
 
     static QLineEdit* Edit(QWidget& d, int id) { return FindControl<QLineEdit>(&d, id); }
