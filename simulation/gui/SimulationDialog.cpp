@@ -84,7 +84,7 @@ TSimulationDialog::TSimulationDialog(QWidget* parent, const std::string& inputFi
 
     connect(show, &QPushButton::clicked, this, [this] { showPending_ = true; });
     connect(autostart_, &QCheckBox::clicked, this,
-            [this](bool checked) { Settings.AutoStartGraph = checked; });
+            [](bool checked) { Settings.AutoStartGraph = checked; });
 
     // Set-up.
     autostart_->setChecked(Settings.AutoStartGraph);
