@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Design.h"
 #include "model/AnalysisSettings.h"
+#include "model/Design.h"
 
 #include <cstdint>
 #include <string>

@@ -22,8 +22,8 @@ std::vector<std::string> PathDirectories() {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t colon = path.find(':', start);
-        std::string dir = path.substr(start, colon == std::string::npos ? std::string::npos
-                                                                         : colon - start);
+        std::string dir =
+            path.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         if (!dir.empty())
             dirs.push_back(dir);
         if (colon == std::string::npos)

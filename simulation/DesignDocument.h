@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/AnalysisSettings.h"
 #include "model/Design.h"
 #include "model/DesignFile.h"
-#include "model/AnalysisSettings.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AtomicFile.h"
 #include "model/AnalysisSettings.h"
+#include "platform/AtomicFile.h"
 #include "simulation/Progress.h"
 
 #include <memory>

@@ -200,8 +200,8 @@ void BM_TableTextByPrintf(benchmark::State& state) {
         std::string text;
         for (const TRealCollection& row : data.Rows) {
             for (std::size_t k = 0; k <= data.GraphCount; ++k) {
-                const int n = std::snprintf(buffer, sizeof buffer, "%.15Lg",
-                                            k == 0 ? row.X() : row.Y(k));
+                const int n =
+                    std::snprintf(buffer, sizeof buffer, "%.15Lg", k == 0 ? row.X() : row.Y(k));
                 text.append(buffer, static_cast<std::size_t>(n));
                 text += k == data.GraphCount ? '\n' : '\t';
             }
