@@ -263,7 +263,7 @@ private:
     bool editPending_ = false; // a change not yet recorded in the history
     bool settleScheduled_ = false;
     bool restoring_ = false;
-    QPoint wheelRest_;    // wheel angle not yet a whole step
+    QPoint wheelRest_;     // wheel angle not yet a whole step
     bool panning_ = false; // a middle-button drag moves the view
     QPoint panFrom_;       // global position where the pan started
     QPoint panScroll_;     // the scroll position then

@@ -1,8 +1,8 @@
 // The schematic's PDF, SVG and PNG files: vector drawings of the printout
 // with the labels as text, the selection alone on request, written whole or
 // not at all.
-#include "editor/PrintSettings.h"
 #include "editor/SchematicExport.h"
+#include "editor/PrintSettings.h"
 #include "tests/editor/MouseFixture.h"
 #include "tests/support/WriteFault.h"
 
