@@ -131,7 +131,6 @@ ProfileFile ProfileFile::Load(const std::string& path) {
     return FromText(text);
 }
 
-
 void ProfileFile::BuildIndex() const {
     index_.sections.clear();
     index_.keys.clear();
