@@ -17,7 +17,7 @@ enum class TSchematicFormat { Pdf, Svg, Png };
 // design or of the selection at 100 % (one unit a point of 1/96 inch) with a
 // small margin, as a PDF or SVG of lines, curves and text, or a PNG at twice
 // that size. Export as PDF and Export as SVG ask for the name with the file
-// dialog; tervan-render draws the same offscreen.
+// dialog; tervan-draw (tervan-cli export) draws the same offscreen.
 class TSchematicExport {
 public:
     static constexpr int MarginPixels = 20;
