@@ -33,12 +33,12 @@ std::string StartDirectory(const std::string& program) {
 // program ends by the same signal.
 bool RunSimulator(const std::string& simulator, const std::string& netlist,
                   const std::string& output) {
-    TChildSpec spec;
-    spec.Args = {simulator, netlist, output};
-    spec.WorkDir = StartDirectory(simulator);
-    spec.StdoutToStderr = true;
+    TChildLaunch launch;
+    launch.Args = {simulator, netlist, output};
+    launch.WorkDir = StartDirectory(simulator);
+    launch.StdoutToStderr = true;
     std::fflush(stdout);
-    const TChildResult run = RunChild(spec);
+    const TChildResult run = RunChild(launch);
     if (run.StartError != 0) {
         std::fprintf(stderr, "tervan-cli: cannot start %s: %s\n", simulator.c_str(),
                      std::strerror(run.StartError));

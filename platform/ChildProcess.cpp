@@ -33,10 +33,10 @@ void Forward(int sig) {
 }
 
 // In the child after fork: only async-signal-safe calls.
-[[noreturn]] void StartInChild(const TChildSpec& spec, char* const* argv, pid_t parent,
+[[noreturn]] void StartInChild(const TChildLaunch& launch, char* const* argv, pid_t parent,
                                int report) {
     auto fail = [report] { FailInChild(report); };
-    if (prctl(PR_SET_PDEATHSIG, spec.ParentDeathSignal) != 0)
+    if (prctl(PR_SET_PDEATHSIG, launch.ParentDeathSignal) != 0)
         fail();
     if (getppid() != parent) // the parent died before the line above
         _exit(127);
@@ -46,23 +46,23 @@ void Forward(int sig) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (!spec.Stdin.empty()) {
-        int fd = open(spec.Stdin.c_str(), O_RDONLY);
+    if (!launch.Stdin.empty()) {
+        int fd = open(launch.Stdin.c_str(), O_RDONLY);
         if (fd < 0 || dup2(fd, 0) < 0)
             fail();
         close(fd);
     }
-    if (!spec.Stdout.empty()) {
-        int fd = open(spec.Stdout.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!launch.Stdout.empty()) {
+        int fd = open(launch.Stdout.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0 || dup2(fd, 1) < 0)
             fail();
         close(fd);
     }
-    if (spec.StdoutToStderr && dup2(2, 1) < 0)
+    if (launch.StdoutToStderr && dup2(2, 1) < 0)
         fail();
-    if (spec.StderrToStdout && dup2(1, 2) < 0)
+    if (launch.StderrToStdout && dup2(1, 2) < 0)
         fail();
-    if (!spec.WorkDir.empty() && chdir(spec.WorkDir.c_str()) != 0)
+    if (!launch.WorkDir.empty() && chdir(launch.WorkDir.c_str()) != 0)
         fail();
     execvp(argv[0], argv);
     FailInChild(report);
@@ -70,9 +70,9 @@ void Forward(int sig) {
 
 } // namespace
 
-TChildResult RunChild(const TChildSpec& spec) {
+TChildResult RunChild(const TChildLaunch& launch) {
     TChildResult result;
-    std::vector<std::string> args = spec.Args;
+    std::vector<std::string> args = launch.Args;
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -100,7 +100,7 @@ TChildResult RunChild(const TChildSpec& spec) {
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0)
-        StartInChild(spec, argv.data(), parent, report[1]);
+        StartInChild(launch, argv.data(), parent, report[1]);
     close(report[1]);
     if (pid < 0) {
         result.StartError = errno;

@@ -12,7 +12,7 @@ namespace tervan {
 // any way (PR_SET_PDEATHSIG), and sent every SIGINT, SIGTERM and SIGHUP this
 // process receives while it waits for it. Started with an argument list,
 // never through a shell.
-struct TChildSpec {
+struct TChildLaunch {
     std::vector<std::string> Args; // Args[0] is the program; without a "/" it is searched in PATH
     std::string WorkDir;           // empty: this process's
     std::string Stdin;             // a file opened for reading; empty: inherited
@@ -29,7 +29,7 @@ struct TChildResult {
 };
 
 // Starts the child and waits for it.
-TChildResult RunChild(const TChildSpec& spec);
+TChildResult RunChild(const TChildLaunch& launch);
 
 // Ends this process by the signal, as the default action would, after the
 // caller has cleaned up; a caller whose child it passed a signal to uses it

@@ -147,14 +147,14 @@ struct RunResult {
 RunResult RunNgspice(const std::string& netlist, const std::string& log, const std::string& console,
                      const std::string& workDir) {
     RunResult result;
-    TChildSpec spec;
-    spec.Args = {"ngspice", "-b", "-o", log, netlist};
-    spec.WorkDir = workDir;
-    spec.Stdin = "/dev/null";
-    spec.Stdout = console;
-    spec.StderrToStdout = true;
-    spec.ParentDeathSignal = SIGKILL; // ngspice has nothing to clean up
-    TChildResult run = RunChild(spec);
+    TChildLaunch launch;
+    launch.Args = {"ngspice", "-b", "-o", log, netlist};
+    launch.WorkDir = workDir;
+    launch.Stdin = "/dev/null";
+    launch.Stdout = console;
+    launch.StderrToStdout = true;
+    launch.ParentDeathSignal = SIGKILL; // ngspice has nothing to clean up
+    TChildResult run = RunChild(launch);
     if (run.StartError != 0) {
         result.failure = std::string("cannot start ngspice: ") + std::strerror(run.StartError);
         return result;
