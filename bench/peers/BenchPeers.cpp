@@ -22,6 +22,7 @@
 #include "bench/peers/NetlistCheck.h"
 #include "bench/peers/ProcessTimer.h"
 #include "bench/peers/ProgramBench.h"
+#include "bench/support/SyntheticOutput.h"
 #include "library/LibraryLoader.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
@@ -241,30 +242,6 @@ std::string Table(const std::vector<TRow>& rows, const TOptions& options) {
     return t;
 }
 
-// A simulator output as the shipped adapter writes it: heading, titles, an
-// empty line and 16,380 rows of 16-digit numbers at least two spaces apart.
-std::string OutputText(int columns) {
-    std::string text = "****     TRANSIENT ANALYSIS\nTIME";
-    for (int k = 1; k <= columns; ++k)
-        text += "  V(" + std::to_string(k) + ")";
-    text += "\n\n";
-    unsigned seed = 12345;
-    char buffer[64];
-    for (int r = 0; r < 16380; ++r) {
-        std::snprintf(buffer, sizeof buffer, "%22.15e", r * 1E-6);
-        text += buffer;
-        for (int k = 0; k < columns; ++k) {
-            seed = seed * 1103515245U + 12345U;
-            const double v = (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) *
-                             std::pow(10.0, static_cast<int>(seed % 13) - 9);
-            std::snprintf(buffer, sizeof buffer, "  %22.15e", v);
-            text += buffer;
-        }
-        text += '\n';
-    }
-    return text + "\n****     SIMULATOR MESSAGES\n";
-}
-
 // tervan-cli read-output against awk re-printing every field of the same
 // file, at 8 and 32 value columns, in turn.
 std::string ReadingTable(const TOptions& options, const std::string& cli,
@@ -275,7 +252,7 @@ std::string ReadingTable(const TOptions& options, const std::string& cli,
     fs::create_directories(dir);
     for (int columns : {8, 32}) {
         const std::string file = (dir / ("out" + std::to_string(columns) + ".out")).string();
-        WriteAll(file, OutputText(columns));
+        WriteAll(file, bench::SyntheticOutput(columns));
         const TProgram tervan{
             "tervan-cli read-output", {cli, "--program-dir", programDir, "read-output", file}, ""};
         const TProgram awk{"awk", {"awk", "BEGIN { OFS = \"\\t\" } { $1 = $1; print }", file}, ""};
@@ -493,7 +470,7 @@ int Run(int argc, char** argv) {
         bench.Output = (fs::path(bench.Work) / "out32.out").string();
         const auto layout = MakeLadderLayout(6330, kTervanSourceLength);
         WriteTervanLadder(layout, bench.Design);
-        WriteAll(bench.Output, OutputText(32));
+        WriteAll(bench.Output, bench::SyntheticOutput(32));
         table += "\nThe program under Xvfb (1280 × 1024), whole process; the design is the "
                  "ladder of 6,330 sections (" +
                  std::to_string(layout.Parts.size() + layout.Wires.size()) +

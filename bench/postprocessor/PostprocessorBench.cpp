@@ -5,6 +5,7 @@
 // times since wall times swing with the machine's load; vs_awk_wall compares
 // the reader's wall time with that of the whole awk command.
 
+#include "bench/support/SyntheticOutput.h"
 #include "postprocessor/NgspiceHeader.h"
 #include "postprocessor/NumberFormat.h"
 #include "postprocessor/OutputReader.h"
@@ -49,25 +50,7 @@ std::string OutputFile(int columns) {
         return path;
     path = "/tmp/bench_postprocessor_" + std::to_string(getpid()) + "_" + std::to_string(columns) +
            ".out";
-    std::string text = "****     TRANSIENT ANALYSIS\nTIME";
-    for (int k = 1; k <= columns; ++k)
-        text += "  V(" + std::to_string(k) + ")";
-    text += "\n\n";
-    unsigned seed = 12345;
-    char buf[64];
-    for (int r = 0; r < 16380; ++r) {
-        std::snprintf(buf, sizeof buf, "%22.15e", r * 1E-6);
-        text += buf;
-        for (int k = 0; k < columns; ++k) {
-            seed = seed * 1103515245U + 12345U;
-            double v = (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) *
-                       std::pow(10.0, static_cast<int>(seed % 13) - 9);
-            std::snprintf(buf, sizeof buf, "  %22.15e", v);
-            text += buf;
-        }
-        text += '\n';
-    }
-    text += "\n****     SIMULATOR MESSAGES\n";
+    const std::string text = bench::SyntheticOutput(columns);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
