@@ -168,6 +168,7 @@ TDivuzFrame::TDivuzFrame(QWidget* parent) : QMainWindow(parent) {
     menuBar()->installEventFilter(this);
     SetUpMenus();
     InstallAccelerators();
+    InstallWindowKeys();
     SelectMenu(mkNoChild);
     if (!Settings.SimulatorPath) {
         if (QMenu* simulation = Menu(mkEditor).Popup(3))
@@ -268,6 +269,23 @@ void TDivuzFrame::InstallAccelerators() {
     }
 }
 
+void TDivuzFrame::InstallWindowKeys() {
+    // The child-window keys of a multiple-document frame: Ctrl+F4 closes the
+    // active child as its system menu's Close does (it is asked first),
+    // Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous child.
+    const auto add = [this](QKeyCombination key, auto action) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    add(Qt::CTRL | Qt::Key_F4, [this] {
+        if (QMdiSubWindow* window = ActiveSubWindow())
+            window->close();
+    });
+    add(Qt::CTRL | Qt::Key_F6, [this] { client_->activateNextSubWindow(); });
+    add(Qt::CTRL | Qt::SHIFT | Qt::Key_F6, [this] { client_->activatePreviousSubWindow(); });
+}
+
 void TDivuzFrame::Accelerator(std::uint16_t id) {
     // As with menus, a key whose item is grayed in the menu bar sends nothing.
     for (QAction* title : menuBar()->actions())
@@ -322,6 +340,14 @@ QMdiSubWindow* TDivuzFrame::AddChild(QWidget* child) {
     if (!windowIcon().isNull() && child->windowIcon().isNull())
         window->setWindowIcon(windowIcon());
     if (QMenu* system = window->systemMenu()) {
+        // Each child's system menu carries Ctrl+F4 on its Close item; with two
+        // children the key would be ambiguous and do nothing. The frame's own
+        // key closes the active child; the item keeps showing the key.
+        for (QAction* action : system->actions())
+            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4)) {
+                action->setShortcut({});
+                action->setText(action->text() + "\tCtrl+F4");
+            }
         connect(system, &QMenu::aboutToShow, this, [this] {
             fromChild_ = true;
             MenuSelectSystem();

@@ -123,6 +123,7 @@ private:
     void AppendComponentMenu();
     void ConnectMenuHints(QMenu* popup);
     void InstallAccelerators();
+    void InstallWindowKeys();
     void Accelerator(std::uint16_t id);
     void RebuildWindowList();
     void SubWindowActivated(QMdiSubWindow* window);

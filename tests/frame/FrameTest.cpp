@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 
 #include <chrono>
 #include <future>
@@ -201,6 +202,34 @@ TEST_F(FrameTest, ExitAsksEveryChildInOrderAndStopsAtTheFirstRefusal) {
     EXPECT_EQ(log[2], "new3 canclose");
     QApplication::processEvents();
     EXPECT_TRUE(frame.Client()->subWindowList().isEmpty());
+}
+
+// Ctrl+F6 and Ctrl+Shift+F6 step through the children; Ctrl+F4 closes the
+// active one (which asks in its own close event).
+TEST_F(FrameTest, TheWindowKeysStepThroughAndCloseTheChildren) {
+    TDivuzFrame& frame = Frame();
+    for (int i = 0; i < 3; ++i)
+        frame.Command(24331);
+    frame.show();
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    const auto windows = frame.Client()->subWindowList();
+    const auto key = [&](int k, Qt::KeyboardModifiers m) {
+        QTest::keyClick(frame.ActiveSubWindow()->widget(), static_cast<Qt::Key>(k), m);
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(frame.ActiveSubWindow(), windows[2]);
+    key(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(frame.ActiveSubWindow(), windows[0]);
+    key(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(frame.ActiveSubWindow(), windows[2]);
+
+    // The key is the frame's: every child's system menu would carry it too,
+    // which made it ambiguous with more than one child.
+    key(Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.Client()->subWindowList(), (QList<QMdiSubWindow*>{windows[0], windows[1]}));
+    EXPECT_TRUE(windows[0]->systemMenu()->actions().last()->text().endsWith("\tCtrl+F4"));
 }
 
 TEST_F(FrameTest, MenuHintsFollowTheHighlightedEntry) {
