@@ -1,10 +1,10 @@
 #include "postprocessor/FifteenDigits.h"
 
-#include "postprocessor/FieldNumber.h"
+#include "postprocessor/ExactDigits.h"
+#include "postprocessor/WidePowersOfTen.h"
 
 #include <bit>
 #include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,73 +15,148 @@ namespace {
 
 static_assert(LDBL_MANT_DIG == 64, "the x87 extended format is read field by field");
 
-constexpr int kDigits = 15;
-constexpr long double kLow = 1e14L;  // 10^(kDigits - 1), exact
-constexpr long double kHigh = 1e15L; // 10^kDigits, exact
-// Scaling rounds once and the power may be two units of the last place off:
-// below 3e-4 of the 15th digit's unit. Three times that stays clear.
-constexpr long double kTieMargin = 1e-3L;
-// Within that margin of a half unit (a value printed with 16 digits ending
-// in 5 lands there) the scaling is redone in quadruple precision, whose error
-// is below 1e-16 of the unit.
-constexpr double kQuadTieMargin = 1e-15;
+__extension__ typedef unsigned __int128 TUint128;
 
-__extension__ typedef __float128 TQuad;
+constexpr std::uint64_t kLow = 100000000000000ULL; // 10^14
+constexpr std::uint64_t kHigh = 10 * kLow;         // 10^15
+// A fraction (in units of 2^-64 of the last digit) this near a half unit
+// goes to the exact comparison. The product's error is below 2^-12 of these
+// units, so the margin is wide.
+constexpr std::uint64_t kTieMargin = 256;
+constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
 
-// 10^k and 10^-k for k up to the table of long double powers, each within a
-// few hundred units of the quadruple format's last place.
-struct TQuadPowers {
-    TQuadPowers() {
-        up[0] = 1;
-        for (int k = 1; k < TPowersOfTen::kCount; ++k)
-            up[k] = up[k - 1] * 10;
-        for (int k = 0; k < TPowersOfTen::kCount; ++k)
-            down[k] = 1 / up[k];
-    }
-    TQuad up[TPowersOfTen::kCount];
-    TQuad down[TPowersOfTen::kCount];
+// The fields of a long double: mantissa with its explicit integer bit, and
+// the biased exponent with the sign above it.
+struct TExtended {
+    std::uint64_t mantissa;
+    std::uint16_t signAndExponent;
 };
 
-const TQuadPowers& QuadPowers() {
-    static const TQuadPowers powers;
-    return powers;
+// Read from memory as integers: no x87 load and store.
+TExtended Fields(const long double& v) {
+    TExtended x{};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
+    std::memcpy(&x.mantissa, bytes, 8);
+    std::memcpy(&x.signAndExponent, bytes + 8, 2);
+    return x;
 }
 
-// The 15 digits of |v| / 10^q next to a half unit: below is base, above base + 1;
-// false when even this precision cannot tell.
-bool RoundNearTie(long double magnitude, int q, std::uint64_t base, std::uint64_t& digits) {
-    const TQuadPowers& p = QuadPowers();
-    const TQuad y = q >= 0 ? TQuad(magnitude) * p.down[q] : TQuad(magnitude) * p.up[-q];
-    const double rest = static_cast<double>(y - TQuad(base));
-    if (rest - 0.5 < kQuadTieMargin && 0.5 - rest < kQuadTieMargin)
-        return false;
-    digits = rest > 0.5 ? base + 1 : base;
-    return true;
+// sign(a x 2^shift - b) for a, b below 2^127.
+int CompareShifted(TUint128 a, int shift, TUint128 b) {
+    if (shift < 0)
+        return -CompareShifted(b, -shift, a);
+    if (a == 0)
+        return b == 0 ? 0 : -1;
+    if (shift >= 127 || (a >> (127 - shift)) != 0)
+        return 1; // a x 2^shift >= 2^127 > b
+    a <<= shift;
+    return a < b ? -1 : a > b ? 1 : 0;
 }
 
-void AppendByPrintf(std::string& out, long double v) {
-    char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.15Lg", v);
-    out.append(buffer, static_cast<std::size_t>(n));
-}
+constexpr std::uint64_t kFivePowers[] = {1ULL,
+                                         5ULL,
+                                         25ULL,
+                                         125ULL,
+                                         625ULL,
+                                         3125ULL,
+                                         15625ULL,
+                                         78125ULL,
+                                         390625ULL,
+                                         1953125ULL,
+                                         9765625ULL,
+                                         48828125ULL,
+                                         244140625ULL,
+                                         1220703125ULL,
+                                         6103515625ULL,
+                                         30517578125ULL,
+                                         152587890625ULL,
+                                         762939453125ULL,
+                                         3814697265625ULL,
+                                         19073486328125ULL,
+                                         95367431640625ULL,
+                                         476837158203125ULL,
+                                         2384185791015625ULL,
+                                         11920928955078125ULL,
+                                         59604644775390625ULL,
+                                         298023223876953125ULL,
+                                         1490116119384765625ULL,
+                                         7450580596923828125ULL};
+constexpr int kMaxFivePower = 27; // 5^27 < 2^64
 
-// 10^-k, each within two units of the last place: a multiplication is much
-// faster than a division.
-struct TReciprocalPowers {
-    TReciprocalPowers() {
-        for (int k = 0; k < TPowersOfTen::kCount; ++k)
-            p[k] = 1 / PowersOfTen()[k];
+// sign(mantissa x 2^binaryExponent - (lower + 1/2) x 10^q) for |q| <= 27,
+// exactly. A value can stand exactly on a half unit only there: otherwise
+// 5^|q| would have to divide the mantissa or the 16-digit numerator.
+int CompareWithHalfUnit(std::uint64_t mantissa, int binaryExponent, int q, std::uint64_t lower) {
+    const TUint128 odd = 2 * TUint128{lower} + 1; // (lower + 1/2) x 2
+    if (q >= 0) {
+        // mantissa x 2^(e + 1) against odd x 5^q x 2^q.
+        return CompareShifted(mantissa, binaryExponent + 1 - q, odd * kFivePowers[q]);
     }
-    long double p[TPowersOfTen::kCount];
-};
+    // mantissa x 5^-q x 2^(e + 1 - q) against odd.
+    return CompareShifted(TUint128{mantissa} * kFivePowers[-q], binaryExponent + 1 - q, odd);
+}
 
-// |v| / 10^q, or false when the power is not in the table.
-bool Scaled(long double magnitude, int q, long double& y) {
-    static const TReciprocalPowers down;
-    if (q >= TPowersOfTen::kCount || -q >= TPowersOfTen::kCount)
-        return false;
-    y = magnitude * (q >= 0 ? down.p[q] : PowersOfTen()[-q]);
-    return true;
+// The fifteen digits and decimal exponent of mantissa x 2^binaryExponent
+// (mantissa normalised: its top bit set).
+TFifteenDigitDecimal Round(std::uint64_t mantissa, int binaryExponent) {
+    // floor(log10(2^top)): exact for |top| <= 1650, beyond the table's range.
+    const int top = binaryExponent + 63;
+    int exponent = (top * 78913) >> 18;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int k = 14 - exponent; // the value times 10^k has 15 digits
+        if (k < kWidePowerMin || k > kWidePowerMax)
+            break;
+        const TWidePower& p = WidePowerOfTen(k);
+        const TUint128 lowProduct = TUint128{mantissa} * p.low;
+        const TUint128 highProduct = TUint128{mantissa} * p.high;
+        const TUint128 middle = (lowProduct >> 64) + static_cast<std::uint64_t>(highProduct);
+        const auto w1 = static_cast<std::uint64_t>(middle);
+        const auto w2 = static_cast<std::uint64_t>((highProduct >> 64) + (middle >> 64));
+        // The product (w2 w1 w0) is 190 to 192 bits and the scaled value
+        // 47 to 51: it is w2's top bits, so this shift lies in 12 ... 17.
+        const int shift = -(binaryExponent + WidePowerExponent(k)) - 128;
+        const std::uint64_t whole = w2 >> shift;
+        if (whole >= kHigh) {
+            ++exponent;
+            continue;
+        }
+        const std::uint64_t fraction = w2 << (64 - shift) | w1 >> shift;
+        std::uint64_t digits = whole + (fraction >> 63);
+        if (fraction - (kHalf - kTieMargin) <= 2 * kTieMargin) {
+            const int q = -k;
+            if (q > kMaxFivePower || -q > kMaxFivePower)
+                break;
+            const int side = CompareWithHalfUnit(mantissa, binaryExponent, q, whole);
+            digits = whole + (side > 0 || (side == 0 && (whole & 1U) != 0) ? 1 : 0);
+        }
+        if (digits == kHigh) {
+            digits = kLow;
+            ++exponent;
+        }
+        return {digits, exponent};
+    }
+    return ExactFifteenDigits(mantissa, binaryExponent);
+}
+
+// Eight decimal digits of v < 10^8, most significant in the first byte.
+[[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint32_t v) {
+    // Two halves of four digits in the 32-bit lanes, then pairs in 16-bit
+    // lanes, then single digits in bytes: each step a multiplication by the
+    // reciprocal of 100 or 10 for all lanes at once.
+    std::uint64_t x = (v / 10000) | std::uint64_t{v % 10000} << 32;
+    const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
+    x = (x - hundreds * 100) << 16 | hundreds;
+    const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000FULL;
+    x = (x - tens * 10) << 8 | tens;
+    return x + 0x3030303030303030ULL;
+}
+
+char* WriteSpecial(char* out, bool negative, const char* text) {
+    if (negative)
+        *out++ = '-';
+    const std::size_t n = std::strlen(text);
+    std::memcpy(out, text, n);
+    return out + n;
 }
 
 constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
@@ -91,111 +166,88 @@ constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
 
 } // namespace
 
-void AppendFifteenDigits(std::string& out, long double v) {
-    if (!std::isfinite(v) || v == 0) {
-        AppendByPrintf(out, v);
-        return;
+char* WriteFifteenDigits(char* out, const long double& v) {
+    const TExtended x = Fields(v);
+    const bool negative = (x.signAndExponent & 0x8000U) != 0;
+    const int biased = x.signAndExponent & 0x7fff;
+    std::uint64_t mantissa = x.mantissa;
+    if (biased == 0x7fff && (mantissa >> 63) != 0)
+        return WriteSpecial(out, negative, (mantissa << 1) == 0 ? "inf" : "nan");
+    if (biased == 0x7fff || (biased != 0 && (mantissa >> 63) == 0)) {
+        // The encodings without the integer bit, which no arithmetic makes.
+        char buffer[64];
+        const int n = std::snprintf(buffer, sizeof buffer, "%.15Lg", v);
+        std::memcpy(out, buffer, static_cast<std::size_t>(n));
+        return out + n;
     }
-    const long double magnitude = std::fabs(v);
-    // The binary exponent from the nearest double: 2^(binary-1) <= |v| <=
-    // 2^binary. A magnitude beyond the double range goes through printf.
-    const auto approx = std::bit_cast<std::uint64_t>(static_cast<double>(magnitude));
-    const int field = static_cast<int>(approx >> 52) & 0x7ff;
-    if (field == 0 || field == 0x7ff) {
-        AppendByPrintf(out, v);
-        return;
-    }
-    const int binary = field - 1022;
-    // About floor((binary - 1) * log10(2)), corrected below when it is off.
-    int exponent = ((binary - 1) * 78913) >> 18;
-    long double y = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!Scaled(magnitude, exponent - (kDigits - 1), y)) {
-            AppendByPrintf(out, v);
-            return;
-        }
-        if (y >= kHigh)
-            ++exponent;
-        else if (y < kLow - 1)
-            --exponent;
-        else
-            break;
-    }
-    if (y < kLow - 1 || y >= kHigh) {
-        AppendByPrintf(out, v);
-        return;
-    }
-    // Adding 1.5 * 2^52 and going to double rounds y to an integer, which
-    // then stands in the double's mantissa field: no x87 rounding-mode
-    // switches as floor or an integer conversion would make. Rounding twice
-    // can only go wrong next to a half unit, where the exact path decides.
-    constexpr long double kShift = 0x1.8p52L;
-    const double rounded = static_cast<double>(y + kShift);
-    std::uint64_t digits =
-        (std::bit_cast<std::uint64_t>(rounded) & ((std::uint64_t{1} << 52) - 1)) -
-        (std::uint64_t{1} << 51);
-    const long double rest = y - (static_cast<long double>(rounded) - kShift);
-    if (std::fabs(std::fabs(rest) - 0.5L) < kTieMargin &&
-        !RoundNearTie(magnitude, exponent - (kDigits - 1), rest < 0 ? digits - 1 : digits,
-                      digits)) {
-        AppendByPrintf(out, v);
-        return;
-    }
-    if (digits < static_cast<std::uint64_t>(kLow)) { // rounded up from just below 10^14
-        AppendByPrintf(out, v);
-        return;
-    }
-    if (digits == static_cast<std::uint64_t>(kHigh)) {
-        digits /= 10;
-        ++exponent;
-    }
-    // The digits two at a time, then the number laid out in a buffer.
-    char d[kDigits + 1];
-    for (int i = kDigits - 2; i >= 1; i -= 2) {
-        const auto pair = static_cast<std::size_t>(digits % 100) * 2;
-        digits /= 100;
-        d[i] = kPairs[pair];
-        d[i + 1] = kPairs[pair + 1];
-    }
-    d[0] = static_cast<char>('0' + digits);
-    int significant = kDigits;
-    while (significant > 1 && d[significant - 1] == '0')
-        --significant;
+    if (mantissa == 0)
+        return WriteSpecial(out, negative, "0");
+    // A subnormal has the exponent of the smallest normal number.
+    int binaryExponent = (biased == 0 ? 1 : biased) - 16383 - 63;
+    const int leading = std::countl_zero(mantissa);
+    mantissa <<= leading;
+    binaryExponent -= leading;
 
-    char buffer[48];
-    char* p = buffer;
-    auto copy = [&p](const char* from, int count) {
-        std::memcpy(p, from, static_cast<std::size_t>(count));
-        p += count;
-    };
-    if (v < 0)
-        *p++ = '-';
-    if (exponent >= 0 && exponent < kDigits) {
-        copy(d, exponent + 1);
-        if (significant > exponent + 1) {
-            *p++ = '.';
-            copy(d + exponent + 1, significant - exponent - 1);
-        }
-    } else if (exponent < 0 && exponent >= -4) {
-        *p++ = '0';
-        *p++ = '.';
-        for (int z = -exponent - 1; z > 0; --z)
-            *p++ = '0';
-        copy(d, significant);
-    } else {
-        *p++ = d[0];
-        if (significant > 1) {
-            *p++ = '.';
-            copy(d + 1, significant - 1);
-        }
-        *p++ = 'e';
-        *p++ = exponent < 0 ? '-' : '+';
-        const int e = exponent < 0 ? -exponent : exponent;
-        if (e >= 100)
-            *p++ = static_cast<char>('0' + e / 100);
-        copy(kPairs + (e % 100) * 2, 2);
+    const TFifteenDigitDecimal decimal = Round(mantissa, binaryExponent);
+    const int exponent = decimal.exponent;
+
+    // The digits at d[1] ... d[15] (d[0] is a zero), then room to copy
+    // sixteen bytes from any of them.
+    char d[32];
+    const auto high = static_cast<std::uint32_t>(decimal.digits / 100000000);
+    const auto low = static_cast<std::uint32_t>(decimal.digits % 100000000);
+    const std::uint64_t first = EightDigits(high);
+    const std::uint64_t second = EightDigits(low);
+    std::memcpy(d, &first, 8);
+    std::memcpy(d + 8, &second, 8);
+    std::memset(d + 16, '0', 16);
+    // Trailing zeros: the zero bytes at the top of the words, less the zeros.
+    constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+    const int trailing = (second ^ kZeros) != 0 ? std::countl_zero(second ^ kZeros) / 8
+                                                : 8 + std::countl_zero(first ^ kZeros) / 8;
+    const int significant = 15 - trailing;
+    const char* digits = d + 1;
+
+    char* p = out;
+    *p = '-';
+    p += negative;
+    if (exponent >= 0 && exponent < 15) {
+        // The whole digits, the point, the rest: whole blocks copied, the
+        // point then written over the first byte of the second.
+        std::memcpy(p, digits, 16);
+        std::memcpy(p + exponent + 2, digits + exponent + 1, 16);
+        p[exponent + 1] = '.';
+        return p + (significant > exponent + 1 ? significant + 1 : exponent + 1);
     }
-    out.append(buffer, static_cast<std::size_t>(p - buffer));
+    if (exponent < 0 && exponent >= -4) {
+        std::memcpy(p, "0.000000", 8);
+        p += 1 - exponent;
+        std::memcpy(p, digits, 16);
+        return p + significant;
+    }
+    p[0] = digits[0];
+    p[1] = '.';
+    std::memcpy(p + 2, digits + 1, 16);
+    p += significant > 1 ? significant + 1 : 1;
+    p[0] = 'e';
+    p[1] = exponent < 0 ? '-' : '+';
+    p += 2;
+    int e = exponent < 0 ? -exponent : exponent;
+    if (e >= 1000) {
+        *p++ = static_cast<char>('0' + e / 1000);
+        e %= 1000;
+        *p++ = static_cast<char>('0' + e / 100);
+    } else if (e >= 100) {
+        *p++ = static_cast<char>('0' + e / 100);
+    }
+    std::memcpy(p, kPairs + (e % 100) * 2, 2);
+    return p + 2;
+}
+
+void AppendFifteenDigits(std::string& out, long double v) {
+    char buffer[kFifteenDigitsRoom];
+    const char* end = WriteFifteenDigits(buffer, v);
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 } // namespace tervan

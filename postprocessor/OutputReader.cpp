@@ -379,7 +379,7 @@ void TOutputReader::ReadTitles(std::size_t first) {
     SplitTitles(data_.Titles, data_.GraphCount, text);
 }
 
-bool TOutputReader::ReadOutputFile() {
+bool TOutputReader::ReadOutputFile(TColumns columns) {
     data_.Rows.clear();
     narrowest_ = widest_ = 0;
     rowsCut_ = false;
@@ -412,7 +412,8 @@ bool TOutputReader::ReadOutputFile() {
     ShowHint("");
     if (!result)
         data_.Rows.clear();
-    data_.BuildColumns();
+    if (columns == TColumns::Build)
+        data_.BuildColumns();
     return result;
 }
 

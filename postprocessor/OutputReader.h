@@ -46,8 +46,10 @@ public:
         : data_(data), header_(header), hints_(hints) {}
 
     // Reads data.FileName into the graph data; true when a table was read.
-    // On false the rows are empty.
-    bool ReadOutputFile();
+    // On false the rows are empty. The columns for drawing are built unless
+    // the caller only prints the rows.
+    enum class TColumns { Build, Skip };
+    bool ReadOutputFile(TColumns columns = TColumns::Build);
 
     // Skips skip lines, matches the layout on consecutive lines and returns
     // the number (1-based) of the first non-empty line after it; 0 when the

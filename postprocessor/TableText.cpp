@@ -2,6 +2,8 @@
 
 #include "postprocessor/FifteenDigits.h"
 
+#include <memory>
+
 namespace tervan {
 
 namespace {
@@ -16,27 +18,52 @@ std::string Quoted(const std::string& text) {
     return q + "\"";
 }
 
+constexpr std::size_t kPieceSize = 64 * 1024;
+
 } // namespace
 
-std::string TableText(const TGraphData& data, TTableFormat format) {
+bool WriteTableText(const TGraphData& data, TTableFormat format,
+                    const std::function<bool(std::string_view)>& sink) {
     const char separator = format == TTableFormat::Csv ? ',' : '\t';
-    std::string text;
+    std::string titles;
     for (std::size_t k = 0; k < data.Titles.size(); ++k) {
         if (k != 0)
-            text += separator;
-        text += format == TTableFormat::Csv ? Quoted(data.Titles[k]) : data.Titles[k];
+            titles += separator;
+        titles += format == TTableFormat::Csv ? Quoted(data.Titles[k]) : data.Titles[k];
     }
-    text += '\n';
-    // About 20 characters a value.
-    text.reserve(text.size() + data.Rows.size() * (data.GraphCount + 1) * 20);
+    titles += '\n';
+    if (!sink(titles))
+        return false;
+    // A piece ends after the row that crosses kPieceSize; a row takes at
+    // most a separator and the longest number a value, and the last number
+    // needs its room for the blocks it stores.
+    const std::size_t values = std::size_t{data.GraphCount} + 1;
+    const std::size_t rowRoom = values * (kFifteenDigitsMaxLength + 1) + kFifteenDigitsRoom;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kPieceSize + rowRoom);
+    char* const begin = buffer.get();
+    char* p = begin;
+    static constexpr long double kMissing = 0; // a row shorter than the table
     for (const TRealCollection& row : data.Rows) {
-        for (std::size_t k = 0; k <= data.GraphCount; ++k) {
-            if (k != 0)
-                text += separator;
-            AppendFifteenDigits(text, k == 0 ? row.X() : row.Y(k));
+        const std::vector<long double>& items = row.Items();
+        for (std::size_t k = 0; k < values; ++k) {
+            p = WriteFifteenDigits(p, k < items.size() ? items[k] : kMissing);
+            *p++ = k + 1 < values ? separator : '\n';
         }
-        text += '\n';
+        if (static_cast<std::size_t>(p - begin) >= kPieceSize) {
+            if (!sink(std::string_view(begin, static_cast<std::size_t>(p - begin))))
+                return false;
+            p = begin;
+        }
     }
+    return p == begin || sink(std::string_view(begin, static_cast<std::size_t>(p - begin)));
+}
+
+std::string TableText(const TGraphData& data, TTableFormat format) {
+    std::string text;
+    WriteTableText(data, format, [&text](std::string_view piece) {
+        text.append(piece);
+        return true;
+    });
     return text;
 }
 

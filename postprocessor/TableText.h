@@ -2,7 +2,9 @@
 
 #include "postprocessor/GraphData.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace tervan {
 
@@ -12,5 +14,11 @@ namespace tervan {
 enum class TTableFormat { Tabs, Csv };
 
 std::string TableText(const TGraphData& data, TTableFormat format);
+
+// The same text handed to sink in pieces of about 64 KB, so that a large
+// table is never held whole; sink returns false to stop (a write failed),
+// and so does this.
+bool WriteTableText(const TGraphData& data, TTableFormat format,
+                    const std::function<bool(std::string_view)>& sink);
 
 } // namespace tervan

@@ -2,7 +2,8 @@
 // against the schematic editors packaged in Debian.
 //
 //   bench-peers [--program-dir DIR] [--runs R] [--lepton-limit SECONDS]
-//               [--work DIR] [--write FILE] [--no-reading] [--no-program] [N ...]
+//               [--work DIR] [--write FILE] [--no-netlisting] [--no-reading]
+//               [--no-program] [N ...]
 //
 // For each N (default 1000, 2000 and 5405) it writes the same ladder as a
 // Tervan design, an xschem and a lepton schematic, netlists each once and
@@ -14,8 +15,9 @@
 // smaller N already shows that one run would not end within it. Then
 // tervan-cli read-output is timed against awk re-printing the same simulator
 // output (unless --no-reading), and the program's start-up and memory under
-// an X server of its own (unless --no-program). --write puts the tables into
-// FILE between its bench-peers markers.
+// an X server of its own (unless --no-program); --no-netlisting leaves out
+// the ladders. --write puts the tables into FILE between its bench-peers
+// markers.
 
 #include "bench/peers/LadderLayout.h"
 #include "bench/peers/LadderWriters.h"
@@ -54,6 +56,7 @@ struct TOptions {
     std::string Work;
     std::string Write;
     std::vector<std::size_t> Sections;
+    bool Netlisting = true;
     bool Reading = true;
     bool Program = true;
 };
@@ -310,8 +313,8 @@ bool WriteIntoDocument(const std::string& path, const std::string& table) {
 
 int Usage() {
     std::fputs("usage: bench-peers [--program-dir DIR] [--runs R] [--lepton-limit SECONDS]\n"
-               "                   [--work DIR] [--write FILE] [--no-reading] [--no-program]\n"
-               "                   [N ...]\n",
+               "                   [--work DIR] [--write FILE] [--no-netlisting] [--no-reading]\n"
+               "                   [--no-program] [N ...]\n",
                stderr);
     return 2;
 }
@@ -336,6 +339,8 @@ int Run(int argc, char** argv) {
             options.LeptonLimit = std::max(1, std::atoi(v->c_str()));
         else if (a == "--work" && (v = value()))
             options.Work = *v;
+        else if (a == "--no-netlisting")
+            options.Netlisting = false;
         else if (a == "--no-reading")
             options.Reading = false;
         else if (a == "--no-program")
@@ -348,7 +353,9 @@ int Run(int argc, char** argv) {
         else
             return Usage();
     }
-    if (options.Sections.empty())
+    if (!options.Netlisting)
+        options.Sections.clear();
+    else if (options.Sections.empty())
         options.Sections = {1000, 2000, 5405};
     const fs::path programDir = fs::absolute(options.ProgramDir);
     const std::string cli = (programDir / "tervan-cli").string();
@@ -448,7 +455,7 @@ int Run(int argc, char** argv) {
         rows.push_back(std::move(row));
         std::fputs(Table({rows.back()}, options).c_str(), stderr);
     }
-    std::string table = Table(rows, options);
+    std::string table = options.Netlisting ? Table(rows, options) : std::string();
     if (options.Reading) {
         std::fputs("read-output\n", stderr);
         table += "\nReading a simulator output of 16,380 rows, whole process, in turn; Tervan "
