@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace tervan {
@@ -33,16 +34,20 @@ struct TLimbs {
 
     constexpr int BitLength() const {
         for (int i = kCount - 1; i >= 0; --i) {
-            if (limb[i] != 0) {
-                int bits = 0;
-                for (std::uint32_t v = limb[i]; v != 0; v >>= 1)
-                    ++bits;
-                return i * 32 + bits;
-            }
+            if (limb[i] != 0)
+                return i * 32 + 32 - std::countl_zero(limb[i]);
         }
         return 0;
     }
-    constexpr bool Bit(int i) const { return i >= 0 && (limb[i / 32] >> (i % 32) & 1U) != 0; }
+    // Bits from..from+31 (zeros below bit 0).
+    constexpr std::uint32_t Bits32(int from) const {
+        const int word = from >= 0 ? from / 32 : (from - 31) / 32;
+        const int shift = from - word * 32;
+        const std::uint64_t pair =
+            (word + 1 >= 0 && word + 1 < kCount ? std::uint64_t{limb[word + 1]} << 32 : 0) |
+            (word >= 0 ? limb[word] : 0);
+        return static_cast<std::uint32_t>(pair >> shift);
+    }
     constexpr void MultiplyBy5() {
         std::uint64_t carry = 0;
         for (auto& l : limb) {
@@ -61,15 +66,10 @@ struct TLimbs {
     }
     // The 128 bits from the highest set bit down (zeros below the lowest).
     constexpr TWidePower Top128() const {
-        const int top = BitLength() - 1;
+        const int from = BitLength() - 128;
         TWidePower p;
-        for (int i = 0; i < 128; ++i) {
-            const bool bit = Bit(top - i);
-            if (i < 64)
-                p.high |= std::uint64_t{bit} << (63 - i);
-            else
-                p.low |= std::uint64_t{bit} << (127 - i);
-        }
+        p.high = std::uint64_t{Bits32(from + 96)} << 32 | Bits32(from + 64);
+        p.low = std::uint64_t{Bits32(from + 32)} << 32 | Bits32(from);
         return p;
     }
 };
