@@ -9,12 +9,13 @@
 #include "model/Wire.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageService.h"
+#include "platform/TextCodec.h"
 #include "shell/FileUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace tervan {
@@ -175,8 +176,7 @@ struct TNodeRefs {
 
 class TDecoder {
 public:
-    TDecoder(TDesign& design, std::string_view bytes)
-        : design_(design), in_(std::string(bytes), IoReport::Silent) {}
+    TDecoder(TDesign& design, TBinaryReader&& in) : design_(design), in_(std::move(in)) {}
 
     int Run(TDesignView& view, TAnalysisSettings& analyses, std::string* storedFileName);
 
@@ -222,6 +222,17 @@ private:
             return std::nullopt;
         return text;
     }
+    // A counted text as UTF-8 without a copy where the bytes already are;
+    // scratch holds the decoded text otherwise.
+    std::string_view TextView(std::string& scratch) {
+        std::string_view raw;
+        if (!in_.ReadCountedBytes(raw))
+            return {};
+        if (IsValidUtf8(raw))
+            return raw;
+        scratch = DecodeText(raw);
+        return scratch;
+    }
     // A count of entries of at least entrySize bytes each; a count the rest of
     // the file cannot hold ends the reading as a truncated file.
     std::size_t Count(std::size_t entrySize, std::size_t limit) {
@@ -264,7 +275,7 @@ private:
     void LoadObject(std::uint8_t kind);
     void LoadWire();
     void LoadComponentBody(TComponent& c);
-    const TComponentDef* FindDefinition(const std::string& name);
+    const TComponentDef* FindDefinition(std::string_view name);
     void Resolve(TAnalysisSettings& analyses, std::int16_t sourceIndex);
 
     TDesign& design_;
@@ -272,7 +283,9 @@ private:
     int status_ = dfOk;
 
     std::vector<std::unique_ptr<TNode>> nodes_;
-    std::vector<std::vector<std::int16_t>> attached_; // per node, object indexes as read
+    // Per node, its object indexes as read: a slice of attachedIndexes_.
+    std::vector<TNodeRefs> attached_;
+    std::vector<std::int16_t> attachedIndexes_;
     std::vector<std::unique_ptr<TSchematicObject>> objects_;
     struct TRef {
         std::int16_t Node;
@@ -282,7 +295,8 @@ private:
     std::vector<TNodeRefs> objRefs_; // per object, its slice of refs_
     std::uint16_t nextNode_ = 1;
     int selected_ = 0;
-    std::unordered_map<std::string, const TComponentDef*> definitions_;
+    // The definitions named so far: a design uses a handful of them.
+    std::vector<std::pair<std::string_view, const TComponentDef*>> definitions_;
 };
 
 int TDecoder::Run(TDesignView& view, TAnalysisSettings& analyses, std::string* storedFileName) {
@@ -328,6 +342,7 @@ int TDecoder::Run(TDesignView& view, TAnalysisSettings& analyses, std::string* s
         const std::size_t count = Count(12, MaxCollectionItems);
         nodes_.reserve(count);
         attached_.reserve(count);
+        attachedIndexes_.reserve(count * 2);
         for (std::size_t i = 0; i < count && Ok(); ++i) {
             const std::uint8_t kind = Byte();
             if (!Ok())
@@ -345,6 +360,7 @@ int TDecoder::Run(TDesignView& view, TAnalysisSettings& analyses, std::string* s
         const std::size_t count = Count(17, MaxCollectionItems);
         objects_.reserve(count);
         objRefs_.reserve(count);
+        refs_.reserve(count * 2);
         for (std::size_t i = 0; i < count && Ok(); ++i) {
             const std::uint8_t kind = Byte();
             if (!Ok())
@@ -358,6 +374,8 @@ int TDecoder::Run(TDesignView& view, TAnalysisSettings& analyses, std::string* s
         return status_; // the loaded objects are discarded with the decoder
 
     design_.Title = title;
+    design_.Nodes.Reserve(design_.Nodes.size() + nodes_.size());
+    design_.Objects.Reserve(design_.Objects.size() + objects_.size());
     for (auto& node : nodes_)
         design_.Nodes.Append(std::move(node));
     for (auto& object : objects_)
@@ -378,15 +396,15 @@ void TDecoder::LoadNode() {
     if (node->Number == NoNumber)
         Fail(dfBadReference);
     const std::size_t count = Count(2, MaxCollectionItems);
-    std::vector<std::int16_t> indexes(count);
-    for (auto& index : indexes)
-        index = Int16();
+    const std::size_t first = attachedIndexes_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        attachedIndexes_.push_back(Int16());
     if (!Ok())
         return;
     if (node->Number >= nextNode_)
         nextNode_ = static_cast<std::uint16_t>(node->Number + 1);
     nodes_.push_back(std::move(node));
-    attached_.push_back(std::move(indexes));
+    attached_.push_back({first, count});
 }
 
 void TDecoder::LoadObject(std::uint8_t kind) {
@@ -470,13 +488,15 @@ void TDecoder::LoadWire() {
     objRefs_.push_back({firstRef, refs_.size() - firstRef});
 }
 
-const TComponentDef* TDecoder::FindDefinition(const std::string& name) {
-    if (auto it = definitions_.find(name); it != definitions_.end())
-        return it->second;
+const TComponentDef* TDecoder::FindDefinition(std::string_view name) {
+    for (const auto& [known, def] : definitions_) {
+        if (known == name)
+            return def;
+    }
     for (std::size_t i = 0; i < ComponentLibrary.Count(); ++i) {
         const TComponentDef& def = ComponentLibrary.At(i);
         if (def.Name == name) {
-            definitions_.emplace(name, &def);
+            definitions_.emplace_back(def.Name, &def);
             return &def;
         }
     }
@@ -486,10 +506,11 @@ const TComponentDef* TDecoder::FindDefinition(const std::string& name) {
 void TDecoder::LoadComponentBody(TComponent& c) {
     Common(c);
     c.Name = Text();
-    const std::optional<std::string> defName = Text();
+    std::string scratch;
+    const std::string_view defName = TextView(scratch);
     if (!Ok())
         return;
-    const TComponentDef* def = defName ? FindDefinition(*defName) : nullptr;
+    const TComponentDef* def = !defName.empty() ? FindDefinition(defName) : nullptr;
     if (!def) {
         Fail(dfUnknownComponent);
         return;
@@ -497,7 +518,7 @@ void TDecoder::LoadComponentBody(TComponent& c) {
     c.Definition = const_cast<TComponentDef*>(def);
 
     const std::size_t values = Count(2, std::numeric_limits<std::uint16_t>::max());
-    c.Values.reserve(values);
+    c.Values.reserve(std::max(values, def->Parameters.Params.size()));
     for (std::size_t i = 0; i < values; ++i)
         c.Values.push_back(Text());
     // One value per parameter of the definition, as every user of Values
@@ -537,8 +558,10 @@ void TDecoder::LoadComponentBody(TComponent& c) {
 void TDecoder::Resolve(TAnalysisSettings& analyses, std::int16_t sourceIndex) {
     for (std::size_t n = 0; n < nodes_.size() && Ok(); ++n) {
         TNode& node = *nodes_[n];
-        node.Attached.reserve(attached_[n].size());
-        for (std::int16_t index : attached_[n]) {
+        const TNodeRefs& attached = attached_[n];
+        node.Attached.reserve(attached.Count);
+        for (std::size_t a = attached.First; a < attached.First + attached.Count; ++a) {
+            const std::int16_t index = attachedIndexes_[a];
             if (index < 0 || static_cast<std::size_t>(index) >= objects_.size()) {
                 Fail(dfBadReference);
                 return;
@@ -679,7 +702,7 @@ bool WriteDesign(const TDesign& design, const TDesignView& view, const TAnalysis
 
 int DecodeDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
                  std::string_view bytes, std::string* storedFileName) {
-    TDecoder decoder(design, bytes);
+    TDecoder decoder(design, TBinaryReader(std::string(bytes), IoReport::Silent));
     return decoder.Run(view, analyses, storedFileName);
 }
 
@@ -697,10 +720,10 @@ int ReadDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
     TBinaryReader file = TBinaryReader::Open(path, IoReport::Silent);
     if (!file.IsOpen())
         return file.IoCode() == 100 ? dfReadError : dfCannotOpen;
-    std::string bytes;
-    file.ReadBytes(bytes, file.Size());
+    // The decoder reads the file's bytes where the reader holds them.
     std::string stored;
-    const int status = DecodeDesign(design, view, analyses, bytes, &stored);
+    TDecoder decoder(design, std::move(file));
+    const int status = decoder.Run(view, analyses, &stored);
     if (statusText && status != dfOtherVersion && status != dfNotADesignFile)
         *statusText = ReadingStatusText(path, &stored);
     return status;

@@ -99,6 +99,9 @@ public:
         return items_[static_cast<std::size_t>(object->listIndex_)].get() == object;
     }
 
+    // Room for n entries in all without growing again.
+    void Reserve(std::size_t n) { items_.reserve(n); }
+
     T* Append(std::unique_ptr<T> object) {
         T* raw = object.get();
         raw->listIndex_ = static_cast<int>(items_.size());

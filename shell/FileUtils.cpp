@@ -174,21 +174,26 @@ bool TBinaryReader::ReadBytes(std::string& out, std::size_t count) {
 }
 
 bool TBinaryReader::ReadCounted(std::string& text) {
-    std::uint16_t length = 0;
-    if (!ReadWord(length) || !Take(length))
+    std::string_view bytes;
+    if (!ReadCountedBytes(bytes))
         return false;
-    text = DecodeText(std::string_view(bytes_).substr(pos_ - length, length));
+    if (IsValidUtf8(bytes))
+        text.assign(bytes);
+    else
+        text = DecodeText(bytes);
     return true;
 }
 
 bool TBinaryReader::ReadCounted(std::optional<std::string>& text) {
-    std::string t;
-    if (!ReadCounted(t))
+    std::string_view bytes;
+    if (!ReadCountedBytes(bytes))
         return false;
-    if (t.empty())
+    if (bytes.empty())
         text.reset();
+    else if (IsValidUtf8(bytes))
+        text.emplace(bytes);
     else
-        text = std::move(t);
+        text = DecodeText(bytes);
     return true;
 }
 

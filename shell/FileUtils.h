@@ -88,6 +88,15 @@ public:
     bool ReadCounted(std::string& text);
     // As ReadCounted, but L = 0 gives none (how none is stored).
     bool ReadCounted(std::optional<std::string>& text);
+    // A 16-bit length L and L bytes as they stand, a view into the reader's
+    // buffer (valid while the reader lives).
+    bool ReadCountedBytes(std::string_view& bytes) {
+        std::uint16_t length = 0;
+        if (!ReadWord(length) || !Take(length))
+            return false;
+        bytes = std::string_view(bytes_).substr(pos_ - length, length);
+        return true;
+    }
 
 private:
     TBinaryReader(int ioCode, IoReport report) : report_(report), ioCode_(ioCode) {}

@@ -24,9 +24,10 @@ namespace {
 
 constexpr const char* kAMeterName = "&A-Meter";
 
-std::vector<std::uint16_t> PinNumbers(const TComponent& c) {
-    std::vector<std::uint16_t> numbers;
-    numbers.reserve(c.Pins.size());
+// The pin numbers of the component, into a buffer kept from line to line.
+std::span<const std::uint16_t> PinNumbers(const TComponent& c,
+                                          std::vector<std::uint16_t>& numbers) {
+    numbers.clear();
     for (const TPinRecord& pin : c.Pins)
         numbers.push_back(pin.Number);
     return numbers;
@@ -60,6 +61,72 @@ void SimulationError(const std::string& text) {
 char UpperChar(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
+
+// The element names written so far, compared without regard to case: an
+// open-addressed table of views into the design's names, one allocation for
+// the whole design (a node-based set cost an allocation a name).
+class TElementNames {
+public:
+    explicit TElementNames(std::size_t expected) {
+        std::size_t size = 16;
+        while (size < expected * 2)
+            size *= 2;
+        slots_.resize(size);
+    }
+
+    // False when the name is there already.
+    bool Insert(std::string_view name) {
+        if ((used_ + 1) * 2 > slots_.size())
+            Grow();
+        return Place(name);
+    }
+
+private:
+    static std::size_t Hash(std::string_view name) {
+        std::size_t h = 14695981039346656037ULL;
+        for (char c : name)
+            h = (h ^ static_cast<unsigned char>(UpperChar(c))) * 1099511628211ULL;
+        return h;
+    }
+    static bool Same(std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (UpperChar(a[i]) != UpperChar(b[i]))
+                return false;
+        }
+        return true;
+    }
+    bool Place(std::string_view name) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+            TSlot& slot = slots_[i];
+            if (!slot.Used) {
+                slot = {name, true};
+                ++used_;
+                return true;
+            }
+            if (Same(slot.Name, name))
+                return false;
+        }
+    }
+    void Grow() {
+        std::vector<TSlot> old(slots_.size() * 2);
+        old.swap(slots_);
+        used_ = 0;
+        for (const TSlot& slot : old) {
+            if (slot.Used)
+                Place(slot.Name);
+        }
+    }
+
+    struct TSlot {
+        std::string_view Name;
+        bool Used = false; // an empty name is a name too
+    };
+    std::vector<TSlot> slots_;
+    std::size_t used_ = 0;
+};
 
 // An element name starts its line, so the simulator reads it as the kind of
 // the line: a name from a design file must be one word of printable
@@ -112,6 +179,8 @@ void TNetlistConverter::Line(const std::string& text) {
 
 bool TNetlistConverter::Convert() {
     text_.clear();
+    // About a line of 30 bytes a component: one allocation for a typical design.
+    text_.reserve(256 + 32 * design_.Objects.size());
     bool grounded = false;
     for (const TSchematicObject* object : design_.Objects) {
         if (object->Kind() == okGround) {
@@ -187,14 +256,15 @@ bool TNetlistConverter::WriteComponents() {
         progress = progress_("Converting...", static_cast<std::uint16_t>(total));
     }
     std::size_t done = 0;
-    std::set<std::string> written; // element names, upper-cased
-    const auto unique = [&](const std::string& name) {
-        if (written.insert(UpperAscii(name)).second)
+    TElementNames written(design_.Objects.size());
+    const auto unique = [&](std::string_view name) {
+        if (written.Insert(name))
             return true;
         SimulationError("Two components are named " + NetlistText(name) +
                         ".\rGive one of them another name in its properties dialog.");
         return false;
     };
+    std::vector<std::uint16_t> pins;
     for (const TSchematicObject* object : design_.Objects) {
         ++done;
         if (progress)
@@ -202,12 +272,13 @@ bool TNetlistConverter::WriteComponents() {
         const TComponent* c = ComponentOf(object);
         if (!c || object->Kind() == okGround)
             continue;
-        const std::string name = c->Name.value_or(std::string());
+        const std::string_view name = c->Name ? std::string_view(*c->Name) : std::string_view();
         if (object->Kind() == okMeter) {
             if (c->Definition && c->Definition->Name == kAMeterName) {
                 if (!CheckName(*c, name, 'V', done) || !unique(name))
                     return false;
-                Line(AmmeterLine(name, PinNumbers(*c)));
+                AppendAmmeterLine(text_, name, PinNumbers(*c, pins));
+                text_ += "\r\n";
             }
             continue;
         }
@@ -219,12 +290,14 @@ bool TNetlistConverter::WriteComponents() {
         const TParamBlock& block = c->Definition->Parameters;
         if (!CheckName(*c, name, block.DefText->front(), done) || !unique(name))
             return false;
-        Line(ComponentLine(name, *block.DefText, block.Params, c->Values, PinNumbers(*c)));
+        AppendComponentLine(text_, name, *block.DefText, block.Params, c->Values,
+                            PinNumbers(*c, pins));
+        text_ += "\r\n";
     }
     return true;
 }
 
-bool TNetlistConverter::CheckName(const TComponent& c, const std::string& name, char letter,
+bool TNetlistConverter::CheckName(const TComponent& c, std::string_view name, char letter,
                                   std::size_t index) {
     if (IsElementName(name, letter))
         return true;

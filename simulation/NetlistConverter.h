@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tervan {
 
@@ -46,7 +47,7 @@ private:
 
     void CopyModels();
     bool WriteComponents();
-    bool CheckName(const TComponent& c, const std::string& name, char letter, std::size_t index);
+    bool CheckName(const TComponent& c, std::string_view name, char letter, std::size_t index);
     void WritePrintLine();
     void Line(const std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace tervan {
 
@@ -32,15 +33,15 @@ std::size_t KeywordLength(char first) {
     }
 }
 
-void AppendNumber(std::string& out, unsigned value) {
-    out += std::to_string(value);
-}
-
 } // namespace
 
 void AppendNetlistText(std::string& out, std::string_view text) {
-    for (char c : text)
-        out += IsControl(c) ? ' ' : c;
+    const std::size_t start = out.size();
+    out.append(text);
+    for (std::size_t i = start; i < out.size(); ++i) {
+        if (IsControl(out[i]))
+            out[i] = ' ';
+    }
 }
 
 std::string NetlistText(std::string_view text) {
@@ -50,12 +51,24 @@ std::string NetlistText(std::string_view text) {
     return out;
 }
 
+void AppendPinList(std::string& out, std::span<const std::uint16_t> nodes) {
+    // Six characters at most a node: a space and five digits.
+    char digits[6 * 8];
+    char* end = digits;
+    for (std::uint16_t n : nodes) {
+        if (end + 6 > digits + sizeof digits) {
+            out.append(digits, end);
+            end = digits;
+        }
+        *end++ = ' ';
+        end = std::to_chars(end, digits + sizeof digits, n).ptr;
+    }
+    out.append(digits, end);
+}
+
 std::string PinList(const std::vector<std::uint16_t>& nodes) {
     std::string out;
-    for (std::uint16_t n : nodes) {
-        out += ' ';
-        AppendNumber(out, n);
-    }
+    AppendPinList(out, nodes);
     return out;
 }
 
@@ -70,42 +83,44 @@ bool IsNoneName(std::string_view value) {
     return true;
 }
 
-std::string ComponentLine(std::string_view name, std::string_view defText,
-                          const std::vector<TParamDef>& params,
-                          const std::vector<std::optional<std::string>>& values,
-                          const std::vector<std::uint16_t>& nodes) {
-    std::string line = NetlistText(name);
-    std::string text;
-    if (defText.size() > 1) {
-        text.reserve(defText.size() - 1);
-        for (char c : defText.substr(1))
-            text += Upper(c);
-    }
+void AppendComponentLine(std::string& line, std::string_view name, std::string_view defText,
+                         const std::vector<TParamDef>& params,
+                         const std::vector<std::optional<std::string>>& values,
+                         std::span<const std::uint16_t> nodes) {
+    AppendNetlistText(line, name);
+    // The definition text from its second character on, read upper-cased.
+    const std::string_view text = defText.size() > 1 ? defText.substr(1) : std::string_view();
+    const auto upperAt = [&text](std::size_t at) { return Upper(text[at]); };
     std::size_t j = 0; // parameter references seen
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t slash = text.find('\\', i);
-        const std::size_t end = slash == std::string::npos ? text.size() : slash;
-        AppendNetlistText(line, std::string_view(text).substr(i, end - i));
-        if (slash == std::string::npos)
+        const std::size_t end = slash == std::string_view::npos ? text.size() : slash;
+        const std::size_t from = line.size();
+        line.append(text.substr(i, end - i));
+        for (std::size_t at = from; at < line.size(); ++at) {
+            const char c = Upper(line[at]);
+            line[at] = IsControl(c) ? ' ' : c;
+        }
+        if (slash == std::string_view::npos)
             break;
         std::size_t k = slash + 1;
         if (k < text.size() && text[k] == '#')
             ++k;
-        const std::size_t length = k < text.size() ? KeywordLength(text[k]) : 0;
+        const std::size_t length = k < text.size() ? KeywordLength(upperAt(k)) : 0;
         if (length == 0) {
             // Not a reference (the library refuses such texts): keep it as text.
             line += '\\';
             i = slash + 1;
             continue;
         }
-        const bool nodesRef = text[k] == 'N';
+        const bool nodesRef = upperAt(k) == 'N';
         k = std::min(text.size(), k + length);
         while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])))
             ++k;
         i = k;
         if (nodesRef) {
-            line += PinList(nodes);
+            AppendPinList(line, nodes);
             continue;
         }
         const std::size_t index = j++;
@@ -122,11 +137,29 @@ std::string ComponentLine(std::string_view name, std::string_view defText,
             line += ' ';
         }
     }
+}
+
+std::string ComponentLine(std::string_view name, std::string_view defText,
+                          const std::vector<TParamDef>& params,
+                          const std::vector<std::optional<std::string>>& values,
+                          const std::vector<std::uint16_t>& nodes) {
+    std::string line;
+    AppendComponentLine(line, name, defText, params, values, nodes);
     return line;
 }
 
+void AppendAmmeterLine(std::string& out, std::string_view name,
+                       std::span<const std::uint16_t> nodes) {
+    AppendNetlistText(out, name);
+    out += ' ';
+    AppendPinList(out, nodes);
+    out += " 0";
+}
+
 std::string AmmeterLine(std::string_view name, const std::vector<std::uint16_t>& nodes) {
-    return NetlistText(name) + ' ' + PinList(nodes) + " 0";
+    std::string line;
+    AppendAmmeterLine(line, name, nodes);
+    return line;
 }
 
 std::string PrintItem(std::uint8_t mode, std::uint16_t a, std::uint16_t b, std::string_view name) {

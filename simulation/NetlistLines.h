@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ void AppendNetlistText(std::string& out, std::string_view text);
 
 // " n1 n2 ...": a space before each node number.
 std::string PinList(const std::vector<std::uint16_t>& nodes);
+void AppendPinList(std::string& out, std::span<const std::uint16_t> nodes);
 
 // True for the "<none>" entry of a model or circuit list (any case).
 bool IsNoneName(std::string_view value);
@@ -35,9 +37,17 @@ std::string ComponentLine(std::string_view name, std::string_view defText,
                           const std::vector<TParamDef>& params,
                           const std::vector<std::optional<std::string>>& values,
                           const std::vector<std::uint16_t>& nodes);
+// The same line appended to out: the converter builds the netlist in one
+// string without a temporary per line.
+void AppendComponentLine(std::string& out, std::string_view name, std::string_view defText,
+                         const std::vector<TParamDef>& params,
+                         const std::vector<std::optional<std::string>>& values,
+                         std::span<const std::uint16_t> nodes);
 
 // An ammeter's zero-volt source: name, pin list, " 0".
 std::string AmmeterLine(std::string_view name, const std::vector<std::uint16_t>& nodes);
+void AppendAmmeterLine(std::string& out, std::string_view name,
+                       std::span<const std::uint16_t> nodes);
 
 // The .PRINT item of a meter on nodes a and b with the given mode, or empty
 // when the meter reports nothing (both pins on one node, unknown mode).
