@@ -116,10 +116,11 @@ int Run(const std::vector<std::string>& args, char** argv) {
 
     StderrMessageSink sink;
     ScopedMessageSink installed(sink);
-    InitialiseSettings(DetermineProgramDir(programDir));
+    // The settings file is read once for the settings and the library.
+    const ProfileFile ini = InitialiseSettings(DetermineProgramDir(programDir));
     const bool library = command->library == LibraryUse::Load;
     if (library)
-        LoadComponentLibrary();
+        LoadComponentLibrary(ini);
 
     CliContext context{
         std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end())};

@@ -388,11 +388,14 @@ std::string ComponentErrorText(int code, const std::string& section) {
 }
 
 void LoadComponentLibrary() {
+    LoadComponentLibrary(ProfileFile::Load(Settings.IniPath));
+}
+
+void LoadComponentLibrary(const ProfileFile& profile) {
     ComponentLibrary.Clear();
     for (auto& def : MakeBuiltinDefinitions())
         ComponentLibrary.Append(std::move(def));
 
-    const ProfileFile profile = ProfileFile::Load(Settings.IniPath);
     const std::string list = RemoveSpaces(profile.GetString("MAIN", "KOMPONENTS", "", kListBuffer));
     if (list.empty())
         return;

@@ -14,6 +14,8 @@ class ProfileFile;
 // without error, in list order. Each rejected component is reported in its own
 // "Initialisation Error" box and left out; the loading as a whole never fails.
 void LoadComponentLibrary();
+// The same from the settings file as read already (by InitialiseSettings).
+void LoadComponentLibrary(const ProfileFile& profile);
 
 // Loads the component of one settings-file section into out. The result is 0,
 // or the code of the first failing check (out is then to be discarded).

@@ -170,8 +170,8 @@ private:
 // One loaded object's references to nodes (wire ends, pins), by node index,
 // and how many of them a node's Attached entry has accounted for.
 struct TNodeRefs {
-    std::size_t First = 0; // into TDecoder::refs_
-    std::size_t Count = 0;
+    std::uint32_t First = 0; // into TDecoder::refs_
+    std::uint32_t Count = 0;
 };
 
 class TDecoder {
@@ -374,12 +374,8 @@ int TDecoder::Run(TDesignView& view, TAnalysisSettings& analyses, std::string* s
         return status_; // the loaded objects are discarded with the decoder
 
     design_.Title = title;
-    design_.Nodes.Reserve(design_.Nodes.size() + nodes_.size());
-    design_.Objects.Reserve(design_.Objects.size() + objects_.size());
-    for (auto& node : nodes_)
-        design_.Nodes.Append(std::move(node));
-    for (auto& object : objects_)
-        design_.Objects.Append(std::move(object));
+    design_.Nodes.AppendAll(std::move(nodes_));
+    design_.Objects.AppendAll(std::move(objects_));
     design_.NextNode = nextNode_;
     design_.CountSelected(selected_);
     KeepOneEnabled(a);
@@ -404,7 +400,7 @@ void TDecoder::LoadNode() {
     if (node->Number >= nextNode_)
         nextNode_ = static_cast<std::uint16_t>(node->Number + 1);
     nodes_.push_back(std::move(node));
-    attached_.push_back({first, count});
+    attached_.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)});
 }
 
 void TDecoder::LoadObject(std::uint8_t kind) {
@@ -462,7 +458,8 @@ void TDecoder::LoadObject(std::uint8_t kind) {
     if (!Ok())
         return;
     objects_.push_back(std::move(object));
-    objRefs_.push_back({firstRef, refs_.size() - firstRef});
+    objRefs_.push_back({static_cast<std::uint32_t>(firstRef),
+                        static_cast<std::uint32_t>(refs_.size() - firstRef)});
 }
 
 void TDecoder::LoadWire() {
@@ -485,7 +482,8 @@ void TDecoder::LoadWire() {
     if (wire->State == osSelected)
         ++selected_;
     objects_.push_back(std::move(wire));
-    objRefs_.push_back({firstRef, refs_.size() - firstRef});
+    objRefs_.push_back({static_cast<std::uint32_t>(firstRef),
+                        static_cast<std::uint32_t>(refs_.size() - firstRef)});
 }
 
 const TComponentDef* TDecoder::FindDefinition(std::string_view name) {

@@ -99,8 +99,21 @@ public:
         return items_[static_cast<std::size_t>(object->listIndex_)].get() == object;
     }
 
-    // Room for n entries in all without growing again.
-    void Reserve(std::size_t n) { items_.reserve(n); }
+    // Appends every object in order; an empty list takes the vector over
+    // without copying it.
+    void AppendAll(std::vector<std::unique_ptr<T>>&& objects) {
+        std::size_t first = items_.size();
+        if (items_.empty()) {
+            items_.swap(objects);
+        } else {
+            items_.reserve(items_.size() + objects.size());
+            for (auto& object : objects)
+                items_.push_back(std::move(object));
+        }
+        objects.clear();
+        for (; first < items_.size(); ++first)
+            items_[first]->listIndex_ = static_cast<int>(first);
+    }
 
     T* Append(std::unique_ptr<T> object) {
         T* raw = object.get();

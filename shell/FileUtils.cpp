@@ -131,12 +131,18 @@ TBinaryReader TBinaryReader::Open(const std::string& path, IoReport report) {
     int err = fd < 0 ? errno : 0;
     std::string bytes;
     if (fd >= 0) {
+        // Read straight into the buffer: one byte more than the size shows
+        // the end of a file that kept its size.
         struct stat st {};
+        std::size_t room = 1 << 16;
         if (fstat(fd, &st) == 0 && st.st_size > 0)
-            bytes.reserve(static_cast<std::size_t>(st.st_size));
-        char chunk[1 << 16];
+            room = static_cast<std::size_t>(st.st_size) + 1;
+        std::size_t used = 0;
+        bytes.resize(room);
         for (;;) {
-            ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (used == bytes.size())
+                bytes.resize(used + (std::size_t{1} << 16)); // the file grew
+            ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
             if (n < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (n < 0) {
@@ -145,8 +151,9 @@ TBinaryReader TBinaryReader::Open(const std::string& path, IoReport report) {
             }
             if (n == 0)
                 break;
-            bytes.append(chunk, static_cast<std::size_t>(n));
+            used += static_cast<std::size_t>(n);
         }
+        bytes.resize(used);
         ::close(fd);
     }
     if (err != 0) {

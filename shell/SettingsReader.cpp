@@ -75,7 +75,10 @@ std::optional<long long> WholeNumber(const std::string& text) {
 }
 
 void ReadSettings() {
-    const ProfileFile ini = ProfileFile::Load(Settings.IniPath);
+    ReadSettings(ProfileFile::Load(Settings.IniPath));
+}
+
+void ReadSettings(const ProfileFile& ini) {
     auto get = [&ini](const char* section, const char* key, const char* defaultValue) {
         return ini.GetString(section, key, defaultValue, kBufferSize);
     };
@@ -117,13 +120,15 @@ void ReadSettings() {
         ReadHeaderFile(Settings.HeaderInfo, *header);
 }
 
-void InitialiseSettings(const std::string& programDir) {
+ProfileFile InitialiseSettings(const std::string& programDir) {
     Settings = TSettings{};
     Settings.ProgramDir = programDir;
     if (Settings.ProgramDir.empty() || Settings.ProgramDir.back() != '/')
         Settings.ProgramDir += '/';
     Settings.IniPath = Settings.ProgramDir + "DODADUDO.INI";
-    ReadSettings();
+    ProfileFile ini = ProfileFile::Load(Settings.IniPath);
+    ReadSettings(ini);
+    return ini;
 }
 
 } // namespace tervan

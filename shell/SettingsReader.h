@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Profile.h"
+
 #include <optional>
 #include <string>
 
@@ -10,11 +12,14 @@ namespace tervan {
 // buffer. A bad or missing value shows its "Initialisation Error" box and the
 // default is used; reading always goes on to the next key. Never writes.
 void ReadSettings();
+// The same from the settings file as read already.
+void ReadSettings(const ProfileFile& ini);
 
 // Starts the settings afresh for a program directory: ProgramDir (given a
 // trailing "/"), IniPath, every other field at its start-up default, then
-// ReadSettings.
-void InitialiseSettings(const std::string& programDir);
+// ReadSettings. The settings file as it was read, for a caller that reads
+// more of it at once (the component library).
+ProfileFile InitialiseSettings(const std::string& programDir);
 
 // A whole number with an optional sign and nothing else, as ANGLE and
 // DrawPriority hold; none otherwise ("+-5", "1.5", "").

@@ -63,25 +63,41 @@ char UpperChar(char c) {
 }
 
 // The element names written so far, compared without regard to case: an
-// open-addressed table of views into the design's names, one allocation for
-// the whole design (a node-based set cost an allocation a name).
+// open-addressed table of the components' slots in Objects, at most
+// half full: a few pages for a large design, where a node-based set cost an
+// allocation and a copy a name.
 class TElementNames {
 public:
-    explicit TElementNames(std::size_t expected) {
+    explicit TElementNames(const TDesign& design) : design_(design) {
         std::size_t size = 16;
-        while (size < expected * 2)
+        while (size < design.Objects.SlotCount() * 2)
             size *= 2;
-        slots_.resize(size);
+        slots_.assign(size, kEmpty);
     }
 
-    // False when the name is there already.
-    bool Insert(std::string_view name) {
-        if ((used_ + 1) * 2 > slots_.size())
-            Grow();
-        return Place(name);
+    // False when the name of the component (one of the design's Objects) is
+    // there already.
+    bool Insert(const TComponent& c) {
+        const auto slot = static_cast<std::uint32_t>(design_.Objects.SlotOf(&c));
+        const std::string_view name = NameAt(slot);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == kEmpty) {
+                slots_[i] = slot;
+                return true;
+            }
+            if (Same(NameAt(slots_[i]), name))
+                return false;
+        }
     }
 
 private:
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+
+    std::string_view NameAt(std::uint32_t slot) const {
+        const auto* c = static_cast<const TComponent*>(design_.Objects.Slot(slot));
+        return c->Name ? std::string_view(*c->Name) : std::string_view();
+    }
     static std::size_t Hash(std::string_view name) {
         std::size_t h = 14695981039346656037ULL;
         for (char c : name)
@@ -97,35 +113,9 @@ private:
         }
         return true;
     }
-    bool Place(std::string_view name) {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
-            TSlot& slot = slots_[i];
-            if (!slot.Used) {
-                slot = {name, true};
-                ++used_;
-                return true;
-            }
-            if (Same(slot.Name, name))
-                return false;
-        }
-    }
-    void Grow() {
-        std::vector<TSlot> old(slots_.size() * 2);
-        old.swap(slots_);
-        used_ = 0;
-        for (const TSlot& slot : old) {
-            if (slot.Used)
-                Place(slot.Name);
-        }
-    }
 
-    struct TSlot {
-        std::string_view Name;
-        bool Used = false; // an empty name is a name too
-    };
-    std::vector<TSlot> slots_;
-    std::size_t used_ = 0;
+    const TDesign& design_;
+    std::vector<std::uint32_t> slots_;
 };
 
 // An element name starts its line, so the simulator reads it as the kind of
@@ -256,9 +246,9 @@ bool TNetlistConverter::WriteComponents() {
         progress = progress_("Converting...", static_cast<std::uint16_t>(total));
     }
     std::size_t done = 0;
-    TElementNames written(design_.Objects.size());
-    const auto unique = [&](std::string_view name) {
-        if (written.Insert(name))
+    TElementNames written(design_);
+    const auto unique = [&](const TComponent& c, std::string_view name) {
+        if (written.Insert(c))
             return true;
         SimulationError("Two components are named " + NetlistText(name) +
                         ".\rGive one of them another name in its properties dialog.");
@@ -275,7 +265,7 @@ bool TNetlistConverter::WriteComponents() {
         const std::string_view name = c->Name ? std::string_view(*c->Name) : std::string_view();
         if (object->Kind() == okMeter) {
             if (c->Definition && c->Definition->Name == kAMeterName) {
-                if (!CheckName(*c, name, 'V', done) || !unique(name))
+                if (!CheckName(*c, name, 'V', done) || !unique(*c, name))
                     return false;
                 AppendAmmeterLine(text_, name, PinNumbers(*c, pins));
                 text_ += "\r\n";
@@ -288,7 +278,7 @@ bool TNetlistConverter::WriteComponents() {
             c->Definition->Parameters.DefText->empty())
             continue;
         const TParamBlock& block = c->Definition->Parameters;
-        if (!CheckName(*c, name, block.DefText->front(), done) || !unique(name))
+        if (!CheckName(*c, name, block.DefText->front(), done) || !unique(*c, name))
             return false;
         AppendComponentLine(text_, name, *block.DefText, block.Params, c->Values,
                             PinNumbers(*c, pins));
