@@ -7,6 +7,7 @@
 #include "model/DesignFile.h"
 #include "resources/CommandIds.h"
 #include "resources/Pictures.h"
+#include "shell/DebugTimes.h"
 #include "shell/Settings.h"
 #include "shell/gui/DivuzFrame.h"
 #include "shell/gui/FrameBars.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace tervan {
 
@@ -328,7 +330,11 @@ void TEditorWindow::StartIncrementalPaint(TRect area) {
         paintFlags_ = 0;
         return;
     }
-    paintTimer_.start(1, this);
+    // The next batch as soon as the events that came in meanwhile are
+    // handled: the window answers between batches, as with a timer of the
+    // shortest period, without waiting a millisecond a batch (a 16,000-object
+    // design is 500 batches).
+    paintTimer_.start(0, this);
     if (IsActiveChild())
         if (THintBar* hints = FrameHintBar())
             hints->ShowPainting(true);
@@ -380,6 +386,11 @@ void TEditorWindow::StopPainter() {
             hints->ShowPainting(false);
     paintFlags_ = 0;
     paintTimer_.stop();
+    if (DebugTimesOn() && !firstPaintMarked_ && pending_.isEmpty() && !paintScheduled_) {
+        firstPaintMarked_ = true;
+        markNextCopy_ = true;
+        viewport()->update(0, 0, 1, 1); // a copy follows even when the last batch drew nothing
+    }
 }
 
 void TEditorWindow::timerEvent(QTimerEvent* event) {
@@ -660,6 +671,8 @@ bool TEditorWindow::viewportEvent(QEvent* event) {
         const auto* paint = static_cast<QPaintEvent*>(event);
         p.setClipRegion(paint->region());
         p.drawImage(QPoint(0, 0), image_);
+        if (std::exchange(markNextCopy_, false))
+            MarkDebugTime("editor-painted");
         return true;
     }
     case QEvent::MouseMove:

@@ -253,6 +253,10 @@ private:
     QTimer autoScrollTimer_;
     bool setUp_ = false;
     bool paintScheduled_ = false;
+    // TERVAN_DEBUG_TIMES: the first complete paint is still to be marked, and
+    // the next copy to the screen shows it.
+    bool firstPaintMarked_ = false;
+    bool markNextCopy_ = false;
     QRect pending_;  // device area waiting for the paint message
     QRect heldBack_; // device area asked for while busy
     QImage image_;

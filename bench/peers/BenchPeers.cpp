@@ -476,7 +476,9 @@ int Run(int argc, char** argv) {
         bench.Design = (fs::path(bench.Work) / "ladder.gef").string();
         bench.Output = (fs::path(bench.Work) / "out32.out").string();
         const auto layout = MakeLadderLayout(6330, kTervanSourceLength);
-        WriteTervanLadder(layout, bench.Design);
+        // All of it in view, so that every object is drawn: the editor
+        // window opens at two thirds of the frame's client area.
+        WriteTervanLadder(layout, bench.Design, WholeLadderView(layout, 780, 540));
         WriteAll(bench.Output, bench::SyntheticOutput(32));
         table += "\nThe program under Xvfb (1280 × 1024), whole process; the design is the "
                  "ladder of 6,330 sections (" +

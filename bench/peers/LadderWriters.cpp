@@ -9,6 +9,7 @@
 #include "platform/Profile.h"
 #include "simulation/DesignDocument.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -172,8 +173,10 @@ std::string Number(int v) {
 
 } // namespace
 
-bool WriteTervanLadder(const TLadderLayout& layout, const std::string& path) {
+bool WriteTervanLadder(const TLadderLayout& layout, const std::string& path,
+                       const TDesignView& view) {
     TDesignDocument doc;
+    doc.View = view;
     doc.Design.Title =
         "RC ladder of " + std::to_string((layout.Parts.size() - 2) / 2) + " sections";
     TTervanBuilder builder(doc.Design);
@@ -187,6 +190,34 @@ bool WriteTervanLadder(const TLadderLayout& layout, const std::string& path) {
     doc.Analyses.AC.StartFrequency = "1K";
     doc.Analyses.AC.StopFrequency = "1MEG";
     return doc.Write(path);
+}
+
+TDesignView WholeLadderView(const TLadderLayout& layout, int width, int height) {
+    constexpr int world = 10000; // the editor's drawing area, centred on the origin
+    constexpr int margin = 120;  // room for the labels beside the parts
+    TLadderPoint low{world, world}, high{-world, -world};
+    const auto take = [&](TLadderPoint p) {
+        low = {std::min(low.X, p.X), std::min(low.Y, p.Y)};
+        high = {std::max(high.X, p.X), std::max(high.Y, p.Y)};
+    };
+    for (const TLadderPart& part : layout.Parts) {
+        take(part.First);
+        if (part.Kind != TLadderKind::Ground)
+            take(part.Second);
+    }
+    for (const TLadderWire& wire : layout.Wires) {
+        take(wire.A);
+        take(wire.B);
+    }
+    const int spanX = high.X - low.X + 2 * margin;
+    const int spanY = high.Y - low.Y + 2 * margin;
+    const int zoom = std::clamp(std::min(100 * width / spanX, 100 * height / spanY), 5, 100);
+    TDesignView view;
+    view.Zoom = static_cast<std::uint16_t>(zoom);
+    view.XPos = (low.X - margin + world / 2) * zoom / 100;
+    view.YPos = (world / 2 - high.Y - margin) * zoom / 100;
+    view.XRange = view.YRange = world * zoom / 100;
+    return view;
 }
 
 std::string XschemLadder(const TLadderLayout& layout) {

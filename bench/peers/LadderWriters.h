@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/peers/LadderLayout.h"
+#include "model/DesignFile.h"
 
 #include <string>
 
@@ -8,7 +9,12 @@ namespace tervan::peers {
 
 // The ladder as each program's schematic. The Tervan design needs the
 // component library loaded; false after the box that said why it failed.
-bool WriteTervanLadder(const TLadderLayout& layout, const std::string& path);
+// The editor opens it at view (zoom and scroll position).
+bool WriteTervanLadder(const TLadderLayout& layout, const std::string& path,
+                       const TDesignView& view = {});
+// The view at which the whole ladder fits width × height pixels of an
+// editor's client area, a margin around it.
+TDesignView WholeLadderView(const TLadderLayout& layout, int width, int height);
 // The ladder in the text formats of the two peers, with the symbols of their
 // standard libraries (res/capa/vsource/gnd, resistor-1/capacitor-1/vdc-1/gnd-1).
 std::string XschemLadder(const TLadderLayout& layout);

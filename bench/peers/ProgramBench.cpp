@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <signal.h>
 #include <thread>
@@ -109,6 +110,48 @@ bool FrameMapped() {
                .ExitStatus == 0;
 }
 
+// The time of an event the program marked in its log (TERVAN_DEBUG_TIMES),
+// in seconds on the monotonic clock.
+std::optional<double> MarkedTime(const std::string& log, const std::string& event) {
+    std::ifstream in(log);
+    const std::string prefix = "tervan: time " + event + " ";
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(prefix))
+            return std::strtod(line.c_str() + prefix.size(), nullptr);
+    return std::nullopt;
+}
+
+// From the frame shown to the opened design's first complete paint on the
+// screen, as the program marks them, over several runs after one.
+std::vector<double> PaintsBeyondStartUp(const TProgramBench& bench,
+                                        TProgramEnvironment& environment, const std::string& log,
+                                        std::string& failure) {
+    environment.Set("TERVAN_DEBUG_TIMES", "1");
+    std::vector<double> beyond;
+    for (int run = 0; run <= bench.Runs && failure.empty(); ++run) {
+        const TStartedProcess tervan =
+            StartProcess({bench.Program, "--program-dir", bench.ProgramDir, bench.Design}, log);
+        if (tervan.Pid == 0) {
+            failure = tervan.Error;
+            break;
+        }
+        std::optional<double> shown, painted;
+        while (!painted && std::chrono::steady_clock::now() - tervan.Start < 20s) {
+            std::this_thread::sleep_for(20ms);
+            painted = MarkedTime(log, "editor-painted");
+        }
+        shown = MarkedTime(log, "frame-shown");
+        kill(tervan.Pid, SIGTERM);
+        WaitProcess(tervan, std::chrono::seconds(20));
+        if (!shown || !painted)
+            failure = "The design was not painted within 20 s (see " + log + ").";
+        else if (run > 0)
+            beyond.push_back(*painted - *shown);
+    }
+    unsetenv("TERVAN_DEBUG_TIMES");
+    return beyond;
+}
+
 } // namespace
 
 std::string ProgramTable(const TProgramBench& bench, bool& ok) {
@@ -154,6 +197,10 @@ std::string ProgramTable(const TProgramBench& bench, bool& ok) {
         alonePeak = std::max(alonePeak, ended.PeakKilobytes);
     }
 
+    std::string paintFailure;
+    const std::vector<double> paints = PaintsBeyondStartUp(bench, environment, log, paintFailure);
+    ok = ok && paintFailure.empty();
+
     // The peak with the design in an editor window and the output in a graph
     // window: the program ends itself after a picture of the screen, five
     // seconds after its start-up.
@@ -173,6 +220,13 @@ std::string ProgramTable(const TProgramBench& bench, bool& ok) {
          std::to_string(startUps.size()) + ") | " +
          Fixed(1000 * *std::min_element(startUps.begin(), startUps.end()), 0) + " / " +
          Fixed(1000 * Median(startUps), 0) + " | ≤ 1100 |\n";
+    t += "| the design, opened from the command line, painted completely in its editor window, "
+         "beyond the frame shown (ms, min / median of " +
+         std::to_string(paints.size()) + ") | " +
+         (paints.empty() ? paintFailure
+                         : Fixed(1000 * *std::min_element(paints.begin(), paints.end()), 0) +
+                               " / " + Fixed(1000 * Median(paints), 0)) +
+         " | ≤ 300 |\n";
     t += "| peak memory, the program alone (MB) | " + Fixed(alonePeak / 1024.0, 1) + " | |\n";
     t += "| peak memory with the design and the 32 × 16,380 graph open (MB) | " +
          (openedOk ? Fixed(opened.PeakKilobytes / 1024.0, 1) : std::string("failed, see ") + log) +

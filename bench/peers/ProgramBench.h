@@ -15,7 +15,9 @@ struct TProgramBench {
 
 // The program itself, under an X server of its own (Xvfb on a free display,
 // xdotool to see its windows): exec to the maximized frame mapped, the
-// splash's second included, over several runs; the peak memory of the
+// splash's second included, over several runs; the design opened from the
+// command line painted completely, beyond the frame shown (as the program
+// marks them with TERVAN_DEBUG_TIMES), over several runs; the peak memory of the
 // program on its own and with the design and the output open in an editor
 // and a graph window. A Markdown table; ok turns false when a step failed.
 std::string ProgramTable(const TProgramBench& bench, bool& ok);

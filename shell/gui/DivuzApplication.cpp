@@ -5,6 +5,7 @@
 #include "library/LibraryLoader.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
+#include "shell/DebugTimes.h"
 #include "shell/ProgramDirectory.h"
 #include "shell/RunError.h"
 #include "shell/Settings.h"
@@ -186,6 +187,7 @@ int TDivuzApplication::Run() {
             WaitUntil(shown, options_.splashMilliseconds);
             mainWindow_->showMaximized();
             splash.finish(mainWindow_.get());
+            MarkDebugTime("frame-shown");
         }
     }
     if (!mainWindow_) {

@@ -3,9 +3,12 @@
 #include "model/DesignFile.h"
 #include "shell/gui/ChildWindow.h"
 
+#include <QApplication>
 #include <QImage>
 
+#include <cstdlib>
 #include <sstream>
+#include <string>
 
 namespace tervan::test {
 namespace {
@@ -38,6 +41,36 @@ TEST_F(EditorTest, PainterDrawsDrawPriorityObjectsPerTickAndTheNodesLast) {
     EXPECT_EQ(w.PaintIndex(), 0);
     w.PaintNextBatch(); // the 30 nodes
     EXPECT_EQ(w.PaintFlags(), 0);
+}
+
+TEST_F(EditorTest, DebugTimesMarkOnlyTheFirstCompletePaintOnceItIsCopied) {
+    qputenv("TERVAN_DEBUG_TIMES", "1");
+    TEditorWindow& w = Window();
+    PaintAll(w);
+    BuildLargeDesign(w.Design());
+    testing::internal::CaptureStderr();
+    w.StartIncrementalPaint(TRect{0, 0, 300, -200});
+    w.PaintNextBatch();
+    w.StartIncrementalPaint(TRect{0, 0, 300, -200}); // restarted: not complete yet
+    w.PaintNextBatch();
+    w.PaintNextBatch();
+    const bool beforeNodes = w.PaintFlags() == 1 + 16;
+    w.PaintNextBatch(); // the nodes: complete, but not yet on the screen
+    const std::string beforeCopy = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    QApplication::processEvents();
+    w.InvalidateAll(true); // a second paint is not marked
+    PaintAll(w);
+    QApplication::processEvents();
+    const std::string after = testing::internal::GetCapturedStderr();
+    qunsetenv("TERVAN_DEBUG_TIMES");
+
+    EXPECT_TRUE(beforeNodes);
+    EXPECT_EQ(beforeCopy, "");
+    const std::string mark = "tervan: time editor-painted ";
+    ASSERT_TRUE(after.starts_with(mark)) << after;
+    EXPECT_GT(std::strtod(after.c_str() + mark.size(), nullptr), 0);
+    EXPECT_EQ(after.find(mark, 1), std::string::npos);
 }
 
 TEST_F(EditorTest, RequestWhilePaintingMergesAndRestarts) {
