@@ -470,6 +470,7 @@ int Run(int argc, char** argv) {
         TProgramBench bench;
         bench.Program = (programDir / "tervan").string();
         bench.ProgramDir = programDir.string();
+        bench.OpenClose = (programDir / "bench_open_close").string();
         bench.Work = (fs::absolute(options.Work) / "program").string();
         bench.Runs = options.Runs;
         fs::create_directories(bench.Work);

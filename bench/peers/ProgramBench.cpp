@@ -2,6 +2,8 @@
 
 #include "bench/peers/ProcessTimer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +154,27 @@ std::vector<double> PaintsBeyondStartUp(const TProgramBench& bench,
     return beyond;
 }
 
+// The cycles of opening and closing the design and the graph, run in a
+// process of their own: its benchmark's counters (MB), empty when it failed.
+std::optional<nlohmann::json> OpenCloseCounters(const TProgramBench& bench,
+                                                const std::string& log) {
+    const std::string out = (fs::path(bench.Work) / "open-close.json").string();
+    fs::remove(out);
+    const TProcessRun run =
+        RunProcess({bench.OpenClose, "--benchmark_out=" + out, "--benchmark_out_format=json"},
+                   std::chrono::seconds(600), log);
+    std::ifstream in(out);
+    if (run.ExitStatus != 0 || !in)
+        return std::nullopt;
+    const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+    if (report.is_discarded() || !report.contains("benchmarks") || report["benchmarks"].empty())
+        return std::nullopt;
+    const nlohmann::json& first = report["benchmarks"][0];
+    if (first.contains("error_occurred") || !first.contains("rss_last_MB"))
+        return std::nullopt;
+    return first;
+}
+
 } // namespace
 
 std::string ProgramTable(const TProgramBench& bench, bool& ok) {
@@ -214,6 +237,11 @@ std::string ProgramTable(const TProgramBench& bench, bool& ok) {
     const bool openedOk = opened.ExitStatus == 0 && !opened.TimedOut;
     ok = ok && openedOk;
 
+    environment.Set("QT_QPA_PLATFORM", "offscreen");
+    const std::string openCloseLog = (fs::path(bench.Work) / "open-close.log").string();
+    const std::optional<nlohmann::json> cycles = OpenCloseCounters(bench, openCloseLog);
+    ok = ok && cycles.has_value();
+
     std::string t = "| figure | measured | goal |\n|---|---:|---:|\n";
     t += "| exec to the maximized frame mapped, the 1000 ms splash included (ms, min / median "
          "of " +
@@ -231,6 +259,17 @@ std::string ProgramTable(const TProgramBench& bench, bool& ok) {
     t += "| peak memory with the design and the 32 × 16,380 graph open (MB) | " +
          (openedOk ? Fixed(opened.PeakKilobytes / 1024.0, 1) : std::string("failed, see ") + log) +
          " | < 150 |\n";
+    const auto mb = [&](const char* counter) { return Fixed((*cycles)[counter].get<double>(), 1); };
+    if (cycles) {
+        t += "| resident memory after the first / the 100th cycle of opening the design and the "
+             "graph and closing both, in process (MB; " +
+             mb("rss_start_MB") + " before the first) | " + mb("rss_first_MB") + " / " +
+             mb("rss_last_MB") + " | within 5 |\n";
+        t += "| peak memory during those cycles (MB) | " + mb("peak_MB") + " | |\n";
+    } else {
+        t += "| opening and closing the design and the graph 100 times | failed, see " +
+             openCloseLog + " | |\n";
+    }
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include "library/ComponentLibrary.h"
 #include "platform/Beep.h"
 #include "platform/Environment.h"
+#include "platform/FreedMemory.h"
 #include "platform/MessageService.h"
 #include "platform/Profile.h"
 #include "platform/RegularFile.h"
@@ -34,10 +35,12 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
 #include <sstream>
+#include <utility>
 
 namespace tervan {
 
@@ -364,6 +367,13 @@ QMdiSubWindow* TDivuzFrame::AddChild(QWidget* child) {
     connect(window, &QObject::destroyed, this, [this] {
         if (!destroying_ && client_->subWindowList().isEmpty())
             ShowNoChild();
+        // Once the windows closing together are gone, what they freed goes
+        // back to the system.
+        if (!std::exchange(memoryReturnScheduled_, true))
+            QTimer::singleShot(0, this, [this] {
+                memoryReturnScheduled_ = false;
+                ReturnFreedMemory();
+            });
     });
     const QSize area = client_->viewport()->size();
     if (!child->testAttribute(Qt::WA_Resized))

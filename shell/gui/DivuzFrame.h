@@ -142,6 +142,7 @@ private:
     int newCount_ = 1;
     bool fromChild_ = false;
     bool destroying_ = false;
+    bool memoryReturnScheduled_ = false;
     std::unique_ptr<QPrinter> printer_;
     QPointer<QMdiSubWindow> lastActive_;
     QPointer<TSingleInstance> requests_;
