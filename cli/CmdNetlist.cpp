@@ -33,7 +33,8 @@ int Run(CliContext& context) {
     auto kept = std::make_shared<TDesignDocument>();
     KeepUntilExit(kept);
     TDesignDocument& doc = *kept;
-    const int status = doc.Read(design);
+    // The converter needs no nodes: they are checked in the file, not built.
+    const int status = doc.Read(design, nullptr, TDesignParts::ForNetlist);
     if (status != dfOk) {
         ShowDesignReadError(status);
         return kExitFailure;

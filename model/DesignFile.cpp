@@ -176,7 +176,8 @@ struct TNodeRefs {
 
 class TDecoder {
 public:
-    TDecoder(TDesign& design, TBinaryReader&& in) : design_(design), in_(std::move(in)) {}
+    TDecoder(TDesign& design, TBinaryReader&& in, TDesignParts parts = TDesignParts::Whole)
+        : design_(design), in_(std::move(in)), whole_(parts == TDesignParts::Whole) {}
 
     int Run(TDesignView& view, TAnalysisSettings& analyses, std::string* storedFileName);
 
@@ -263,11 +264,11 @@ private:
         object.Angle = Int16();
     }
     TNode* NodeAtIndex(std::int16_t index) {
-        if (index < 0 || static_cast<std::size_t>(index) >= nodes_.size()) {
+        if (index < 0 || static_cast<std::size_t>(index) >= attached_.size()) {
             Fail(dfBadReference);
             return nullptr;
         }
-        return nodes_[static_cast<std::size_t>(index)].get();
+        return whole_ ? nodes_[static_cast<std::size_t>(index)].get() : nullptr;
     }
     void Reference(std::int16_t nodeIndex) { refs_.push_back({nodeIndex, false}); }
 
@@ -282,7 +283,9 @@ private:
     TBinaryReader in_;
     int status_ = dfOk;
 
-    std::vector<std::unique_ptr<TNode>> nodes_;
+    bool whole_;
+    std::vector<std::unique_ptr<TNode>> nodes_; // empty when the nodes are not kept
+    std::unique_ptr<TNode> scratch_;            // then each node is read into this one
     // Per node, its object indexes as read: a slice of attachedIndexes_.
     std::vector<TNodeRefs> attached_;
     std::vector<std::int16_t> attachedIndexes_;
@@ -340,7 +343,8 @@ int TDecoder::Run(TDesignView& view, TAnalysisSettings& analyses, std::string* s
         // Every node takes at least its kind, common part, position, number
         // and count: 12 bytes.
         const std::size_t count = Count(12, MaxCollectionItems);
-        nodes_.reserve(count);
+        if (whole_)
+            nodes_.reserve(count);
         attached_.reserve(count);
         attachedIndexes_.reserve(count * 2);
         for (std::size_t i = 0; i < count && Ok(); ++i) {
@@ -385,7 +389,7 @@ int TDecoder::Run(TDesignView& view, TAnalysisSettings& analyses, std::string* s
 }
 
 void TDecoder::LoadNode() {
-    auto node = std::make_unique<TNode>(design_);
+    std::unique_ptr<TNode> node = scratch_ ? std::move(scratch_) : std::make_unique<TNode>(design_);
     Common(*node);
     node->Position = Point();
     node->Number = Word();
@@ -399,7 +403,10 @@ void TDecoder::LoadNode() {
         return;
     if (node->Number >= nextNode_)
         nextNode_ = static_cast<std::uint16_t>(node->Number + 1);
-    nodes_.push_back(std::move(node));
+    if (whole_)
+        nodes_.push_back(std::move(node));
+    else
+        scratch_ = std::move(node);
     attached_.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)});
 }
 
@@ -503,7 +510,7 @@ const TComponentDef* TDecoder::FindDefinition(std::string_view name) {
 
 void TDecoder::LoadComponentBody(TComponent& c) {
     Common(c);
-    c.Name = Text();
+    in_.ReadCounted(c.Name);
     std::string scratch;
     const std::string_view defName = TextView(scratch);
     if (!Ok())
@@ -518,7 +525,7 @@ void TDecoder::LoadComponentBody(TComponent& c) {
     const std::size_t values = Count(2, std::numeric_limits<std::uint16_t>::max());
     c.Values.reserve(std::max(values, def->Parameters.Params.size()));
     for (std::size_t i = 0; i < values; ++i)
-        c.Values.push_back(Text());
+        in_.ReadCounted(c.Values.emplace_back());
     // One value per parameter of the definition, as every user of Values
     // expects: a definition that gained parameters gets absent values.
     c.Values.resize(def->Parameters.Params.size());
@@ -554,10 +561,11 @@ void TDecoder::LoadComponentBody(TComponent& c) {
 // of that object to that node (a wire end or a pin) and every reference by
 // an entry, so no object is reached through a node it does not use.
 void TDecoder::Resolve(TAnalysisSettings& analyses, std::int16_t sourceIndex) {
-    for (std::size_t n = 0; n < nodes_.size() && Ok(); ++n) {
-        TNode& node = *nodes_[n];
+    for (std::size_t n = 0; n < attached_.size() && Ok(); ++n) {
+        TNode* node = whole_ ? nodes_[n].get() : nullptr;
         const TNodeRefs& attached = attached_[n];
-        node.Attached.reserve(attached.Count);
+        if (node)
+            node->Attached.reserve(attached.Count);
         for (std::size_t a = attached.First; a < attached.First + attached.Count; ++a) {
             const std::int16_t index = attachedIndexes_[a];
             if (index < 0 || static_cast<std::size_t>(index) >= objects_.size()) {
@@ -577,7 +585,8 @@ void TDecoder::Resolve(TAnalysisSettings& analyses, std::int16_t sourceIndex) {
                 Fail(dfBadReference);
                 return;
             }
-            node.Attached.push_back(objects_[static_cast<std::size_t>(index)].get());
+            if (node)
+                node->Attached.push_back(objects_[static_cast<std::size_t>(index)].get());
         }
     }
     for (const TRef& ref : refs_) {
@@ -712,7 +721,7 @@ std::string ReadingStatusText(const std::string& fileName, const std::string* st
 }
 
 int ReadDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
-               const std::string& path, std::string* statusText) {
+               const std::string& path, std::string* statusText, TDesignParts parts) {
     if (statusText)
         *statusText = ReadingStatusText(path, nullptr);
     TBinaryReader file = TBinaryReader::Open(path, IoReport::Silent);
@@ -720,7 +729,7 @@ int ReadDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
         return file.IoCode() == 100 ? dfReadError : dfCannotOpen;
     // The decoder reads the file's bytes where the reader holds them.
     std::string stored;
-    TDecoder decoder(design, std::move(file));
+    TDecoder decoder(design, std::move(file), parts);
     const int status = decoder.Run(view, analyses, &stored);
     if (statusText && status != dfOtherVersion && status != dfNotADesignFile)
         *statusText = ReadingStatusText(path, &stored);

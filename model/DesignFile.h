@@ -57,6 +57,12 @@ int EncodeDesign(const TDesign& design, const TDesignView& view, const TAnalysis
 bool WriteDesign(const TDesign& design, const TDesignView& view, const TAnalysisSettings& analyses,
                  const std::string& path);
 
+// What a read builds: the whole design, or what a netlist is made from, the
+// objects without the nodes (Nodes stays empty and no wire end or pin
+// points at a node). The file is checked as fully either way, with the same
+// statuses.
+enum class TDesignParts { Whole, ForNetlist };
+
 // Fills an empty, new design from the file's bytes; view and analyses receive
 // the file's state (the analysis texts start empty). On any status but dfOk
 // the design, view and analyses are left exactly as they were: nothing is
@@ -69,7 +75,8 @@ int DecodeDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses
 // shows while reading: Reading file"NAME". Original filename :STORED.
 // Shows no box: the caller reports the status with ShowDesignReadError.
 int ReadDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
-               const std::string& path, std::string* statusText = nullptr);
+               const std::string& path, std::string* statusText = nullptr,
+               TDesignParts parts = TDesignParts::Whole);
 
 // The hint bar text of a read, cut to 200 characters.
 std::string ReadingStatusText(const std::string& fileName, const std::string* storedFileName);

@@ -113,12 +113,20 @@ protected:
         EXPECT_EQ(EncodeDesign(doc.Design, doc.View, doc.Analyses, bytes), dfOk);
         return bytes;
     }
-    // Decoding must fail with the status and leave the document as new.
+    // Decoding must fail with the status and leave the document as new,
+    // also when the file is read for a netlist only (without its nodes).
     static void ExpectRefused(const std::string& bytes, int status, const std::string& what) {
         TDesignDocument doc;
         const std::string fresh = test::DumpDocument(doc);
         EXPECT_EQ(Decode(bytes, doc), status) << what;
         EXPECT_EQ(test::DumpDocument(doc), fresh) << what;
+
+        test::TempDir dir;
+        TDesignDocument forNetlist;
+        EXPECT_EQ(forNetlist.Read(dir.Write("d.gef", bytes), nullptr, TDesignParts::ForNetlist),
+                  status)
+            << what << " (for a netlist)";
+        EXPECT_EQ(test::DumpDocument(forNetlist), fresh) << what << " (for a netlist)";
     }
 };
 

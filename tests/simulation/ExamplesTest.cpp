@@ -91,6 +91,15 @@ TEST_F(ExamplesTest, EachExampleNetlistsAndSimulates) {
         for (const std::string& line : e.lines)
             EXPECT_THAT(text, HasSubstr(line + "\r\n")) << e.file;
 
+        // Read without its nodes, as tervan-cli netlist reads it: the same netlist.
+        TDesignDocument objects;
+        ASSERT_EQ(objects.Read(copy, nullptr, TDesignParts::ForNetlist), dfOk) << e.file;
+        EXPECT_TRUE(objects.Design.Nodes.empty()) << e.file;
+        objects.Design.FileName = copy;
+        const std::string again = dir.File("again.cir");
+        ASSERT_TRUE(WriteNetlist(objects.Design, objects.Analyses, again)) << e.file;
+        EXPECT_EQ(test::TempDir::Read(again), text) << e.file;
+
         const std::string log = *netlist + ".log";
         ASSERT_EQ(test::RunProgram({"ngspice", "-b", "-o", log, *netlist}, dir.File("ngspice.out")),
                   0)
