@@ -9,6 +9,7 @@
 #include "platform/MessageService.h"
 #include "shell/FileUtils.h"
 #include "shell/Settings.h"
+#include "simulation/ComponentLineTemplate.h"
 #include "simulation/NetlistLines.h"
 
 #include <algorithm>
@@ -255,6 +256,16 @@ bool TNetlistConverter::WriteComponents() {
         return false;
     };
     std::vector<std::uint16_t> pins;
+    // Each definition's text is taken apart once: a design uses a handful.
+    std::vector<std::pair<const TComponentDef*, TComponentLineTemplate>> templates;
+    const auto templateOf =
+        [&templates](const TComponentDef& def) -> const TComponentLineTemplate& {
+        for (const auto& [known, lineTemplate] : templates) {
+            if (known == &def)
+                return lineTemplate;
+        }
+        return templates.emplace_back(&def, TComponentLineTemplate(*def.Parameters.DefText)).second;
+    };
     for (const TSchematicObject* object : design_.Objects) {
         ++done;
         if (progress)
@@ -280,8 +291,8 @@ bool TNetlistConverter::WriteComponents() {
         const TParamBlock& block = c->Definition->Parameters;
         if (!CheckName(*c, name, block.DefText->front(), done) || !unique(*c, name))
             return false;
-        AppendComponentLine(text_, name, *block.DefText, block.Params, c->Values,
-                            PinNumbers(*c, pins));
+        templateOf(*c->Definition)
+            .Append(text_, name, block.Params, c->Values, PinNumbers(*c, pins));
         text_ += "\r\n";
     }
     return true;

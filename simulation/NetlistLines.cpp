@@ -1,5 +1,7 @@
 #include "simulation/NetlistLines.h"
 
+#include "simulation/ComponentLineTemplate.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,26 +13,6 @@ namespace {
 bool IsControl(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u < 0x20 || u == 0x7F;
-}
-
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Length of the keyword of a reference, by its first letter; 0 for none.
-std::size_t KeywordLength(char first) {
-    switch (first) {
-    case 'N': // NODES
-    case 'V': // VALUE
-    case 'M': // MODEL
-        return 5;
-    case 'S': // STRING
-        return 6;
-    case 'C': // CIRCUIT
-        return 7;
-    default:
-        return 0;
-    }
 }
 
 } // namespace
@@ -87,56 +69,7 @@ void AppendComponentLine(std::string& line, std::string_view name, std::string_v
                          const std::vector<TParamDef>& params,
                          const std::vector<std::optional<std::string>>& values,
                          std::span<const std::uint16_t> nodes) {
-    AppendNetlistText(line, name);
-    // The definition text from its second character on, read upper-cased.
-    const std::string_view text = defText.size() > 1 ? defText.substr(1) : std::string_view();
-    const auto upperAt = [&text](std::size_t at) { return Upper(text[at]); };
-    std::size_t j = 0; // parameter references seen
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t slash = text.find('\\', i);
-        const std::size_t end = slash == std::string_view::npos ? text.size() : slash;
-        const std::size_t from = line.size();
-        line.append(text.substr(i, end - i));
-        for (std::size_t at = from; at < line.size(); ++at) {
-            const char c = Upper(line[at]);
-            line[at] = IsControl(c) ? ' ' : c;
-        }
-        if (slash == std::string_view::npos)
-            break;
-        std::size_t k = slash + 1;
-        if (k < text.size() && text[k] == '#')
-            ++k;
-        const std::size_t length = k < text.size() ? KeywordLength(upperAt(k)) : 0;
-        if (length == 0) {
-            // Not a reference (the library refuses such texts): keep it as text.
-            line += '\\';
-            i = slash + 1;
-            continue;
-        }
-        const bool nodesRef = upperAt(k) == 'N';
-        k = std::min(text.size(), k + length);
-        while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])))
-            ++k;
-        i = k;
-        if (nodesRef) {
-            AppendPinList(line, nodes);
-            continue;
-        }
-        const std::size_t index = j++;
-        if (index >= values.size() || !values[index] || IsNoneName(*values[index]))
-            continue;
-        const TParamDef* def = index < params.size() ? &params[index] : nullptr;
-        if (def && def->Prefix) {
-            AppendNetlistText(line, *def->Prefix);
-            line += ' ';
-        }
-        AppendNetlistText(line, *values[index]);
-        if (def && def->Suffix) {
-            AppendNetlistText(line, *def->Suffix);
-            line += ' ';
-        }
-    }
+    TComponentLineTemplate(defText).Append(line, name, params, values, nodes);
 }
 
 std::string ComponentLine(std::string_view name, std::string_view defText,
