@@ -229,7 +229,7 @@ private:
         std::string_view raw;
         if (!in_.ReadCountedBytes(raw))
             return {};
-        if (IsValidUtf8(raw))
+        if (IsAscii(raw) || IsValidUtf8(raw))
             return raw;
         scratch = DecodeText(raw);
         return scratch;

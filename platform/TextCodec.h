@@ -15,4 +15,13 @@ std::string DecodeOwnedText(std::string&& bytes);
 // True when the bytes are valid UTF-8 as they stand.
 bool IsValidUtf8(std::string_view bytes);
 
+// True when every byte is ASCII (so valid UTF-8): the quick check for the
+// short names and values of a design file.
+inline bool IsAscii(std::string_view bytes) {
+    unsigned char any = 0;
+    for (char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
 } // namespace tervan

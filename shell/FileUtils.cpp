@@ -184,7 +184,7 @@ bool TBinaryReader::ReadCounted(std::string& text) {
     std::string_view bytes;
     if (!ReadCountedBytes(bytes))
         return false;
-    if (IsValidUtf8(bytes))
+    if (IsAscii(bytes) || IsValidUtf8(bytes))
         text.assign(bytes);
     else
         text = DecodeText(bytes);
@@ -197,7 +197,7 @@ bool TBinaryReader::ReadCounted(std::optional<std::string>& text) {
         return false;
     if (bytes.empty())
         text.reset();
-    else if (IsValidUtf8(bytes))
+    else if (IsAscii(bytes) || IsValidUtf8(bytes))
         text.emplace(bytes);
     else
         text = DecodeText(bytes);
