@@ -9,6 +9,8 @@
 
 namespace tervan {
 
+using namespace field_number_detail;
+
 namespace {
 
 constexpr int kExactPowers = 27;
@@ -29,26 +31,6 @@ TPowersOfTen::TPowersOfTen() : p{} {
 }
 
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::uint64_t Load8(const char* p) {
-    std::uint64_t v = 0;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
-// The value of eight digits, most significant first (little-endian word).
-std::uint64_t EightDigitsValue(std::uint64_t v) {
-    v -= 0x3030303030303030ULL;
-    v = (v * 10) + (v >> 8);
-    return static_cast<std::uint32_t>(
-        (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
-        32);
-}
 
 // Where the digits starting at p end: eight bytes at a time, the first byte
 // that is not a digit found from its bit pattern.
@@ -107,7 +89,7 @@ bool ConvertSlowly(std::string_view field, bool negative, long magnitude, long d
 
 } // namespace
 
-TFieldScan ScanField(const char* p, const char* end, const char* lowest) {
+TFieldScan ScanFieldInGeneral(const char* p, const char* end, const char* lowest) {
     TFieldScan scan;
     const char* const begin = p;
     // Signs without branches: in a table they come in no predictable order.

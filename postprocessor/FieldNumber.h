@@ -1,7 +1,10 @@
 #pragma once
 
+#include "postprocessor/DecimalQuotient.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tervan {
@@ -28,7 +31,9 @@ struct TFieldScan {
     bool converted = false;
     long double value = 0;
 };
-TFieldScan ScanField(const char* text, const char* end, const char* lowest);
+// The general way; ScanField reads the simulator's own shape on a short way
+// first, which gives the same.
+TFieldScan ScanFieldInGeneral(const char* text, const char* end, const char* lowest);
 
 // Powers of ten 10^0 ... 10^400: exact up to 10^27 (5^27 < 2^64), the
 // nearest long double above. Built on first use, so that a program that
@@ -44,17 +49,104 @@ inline const TPowersOfTen& PowersOfTen() {
     return table;
 }
 
-// The value of a scanned number. With at most 18 digits and a scale within
-// 27 it is the nearest long double; further out within one unit of the last
-// place.
-inline long double FieldValue(const TFieldScan& scan) {
+namespace field_number_detail {
+
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+inline std::uint64_t Load8(const char* p) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// The value of eight digits, most significant first (little-endian word).
+inline std::uint64_t EightDigitsValue(std::uint64_t v) {
+    v -= 0x3030303030303030ULL;
+    v = (v * 10) + (v >> 8);
+    return static_cast<std::uint32_t>(
+        (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+        32);
+}
+
+inline bool AreDigits(std::uint64_t w) {
+    return (((w & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL) |
+            (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL)) == 0;
+}
+
+// The simulator's own shape, "-1.234567890123456e-07": an optional sign, one
+// digit, a point, fifteen digits and an exponent with its sign, read with
+// whole words. Gives what the general way gives, or false to leave it to
+// that (any other shape, a zero, an exponent beyond the table).
+inline bool ScanSimulatorNumber(const char* p, const char* end, TFieldScan& scan) {
+    const char* const begin = p;
+    const bool negative = p != end && *p == '-';
+    p += p != end && (*p == '+' || *p == '-');
+    // digit, point, 15 digits, letter, sign, 2 digits
+    if (end - p < 21 || p[1] != '.' || !IsDigit(p[0]) || (p[17] != 'e' && p[17] != 'E') ||
+        (p[18] != '+' && p[18] != '-') || !IsDigit(p[19]))
+        return false;
+    const std::uint64_t first = Load8(p + 2);
+    const std::uint64_t second = (Load8(p + 9) & ~std::uint64_t{0xFF}) | 0x30;
+    if (!AreDigits(first) || !AreDigits(second))
+        return false;
+    const auto m = static_cast<std::uint64_t>(p[0] - '0') * 1000000000000000ULL +
+                   EightDigitsValue(first) * 10000000ULL + EightDigitsValue(second);
+    if (m == 0)
+        return false; // a signed zero: the general way keeps its sign
+    // Two exponent digits as a rule, up to four.
+    const char* e = p + 21;
+    long exponent = 0;
+    if (IsDigit(p[20]) && (e == end || !IsDigit(*e))) {
+        exponent = (p[19] - '0') * 10 + (p[20] - '0');
+    } else {
+        for (e = p + 19; e != end && IsDigit(*e) && exponent < 1000; ++e)
+            exponent = exponent * 10 + (*e - '0');
+        if (e != end && IsDigit(*e))
+            return false;
+    }
+    if (p[18] == '-')
+        exponent = -exponent;
+    const long scale = exponent - 15;
+    if (scale > (TPowersOfTen::kCount - 1) || scale < -(TPowersOfTen::kCount - 1))
+        return false;
+    scan.number = true;
+    scan.length = static_cast<std::size_t>(e - begin);
+    scan.exponentLetter = static_cast<std::size_t>(p + 17 - begin);
+    scan.mantissa = negative ? -static_cast<std::int64_t>(m) : static_cast<std::int64_t>(m);
+    scan.scale = static_cast<int>(scale);
+    return true;
+}
+
+} // namespace field_number_detail
+
+// Inline, so that the short way stays in the caller's loop.
+inline TFieldScan ScanField(const char* text, const char* end, const char* lowest) {
+    TFieldScan scan;
+    if (field_number_detail::ScanSimulatorNumber(text, end, scan))
+        return scan;
+    return ScanFieldInGeneral(text, end, lowest);
+}
+
+// The value of a scanned number, stored into out. With at most 18 digits
+// and a scale within 27 it is the nearest long double; further out within
+// one unit of the last place. Within the exact powers both operands of the
+// one operation are exact, so it rounds correctly.
+inline void StoreFieldValue(const TFieldScan& scan, long double& out) {
     if (scan.converted)
-        return scan.value;
-    // Within the exact powers both operands are exact, so the one operation
-    // rounds correctly.
-    const auto m = static_cast<long double>(scan.mantissa);
-    const TPowersOfTen& powers = PowersOfTen();
-    return scan.scale >= 0 ? m * powers[scan.scale] : m / powers[-scan.scale];
+        out = scan.value;
+    else if (scan.scale >= 0)
+        out = static_cast<long double>(scan.mantissa) * PowersOfTen()[scan.scale];
+    else
+        StoreQuotientByPowerOfTen(scan.mantissa, -scan.scale, out);
+}
+
+inline long double FieldValue(const TFieldScan& scan) {
+    long double v = 0;
+    StoreFieldValue(scan, v);
+    return v;
 }
 
 } // namespace tervan

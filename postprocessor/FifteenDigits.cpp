@@ -164,9 +164,7 @@ constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
                           "50515253545556575859606162636465666768697071727374"
                           "75767778798081828384858687888990919293949596979899";
 
-} // namespace
-
-char* WriteFifteenDigits(char* out, const long double& v) {
+[[gnu::always_inline]] inline char* Write(char* out, const long double& v) {
     const TExtended x = Fields(v);
     const bool negative = (x.signAndExponent & 0x8000U) != 0;
     const int biased = x.signAndExponent & 0x7fff;
@@ -242,6 +240,22 @@ char* WriteFifteenDigits(char* out, const long double& v) {
     }
     std::memcpy(p, kPairs + (e % 100) * 2, 2);
     return p + 2;
+}
+
+} // namespace
+
+char* WriteFifteenDigits(char* out, const long double& v) {
+    return Write(out, v);
+}
+
+char* WriteFifteenDigitsLine(char* out, const long double* values, std::size_t count,
+                             char separator) {
+    for (std::size_t k = 0; k < count; ++k) {
+        out = Write(out, values[k]);
+        *out++ = separator;
+    }
+    out[-1] = '\n';
+    return out;
 }
 
 void AppendFifteenDigits(std::string& out, long double v) {

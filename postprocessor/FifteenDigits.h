@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tervan {
@@ -17,6 +18,12 @@ inline constexpr int kFifteenDigitsRoom = 48;
 // the half unit exactly (128-bit integers where ties can occur, big integers
 // beyond, and beyond the table of powers). v is read from memory as bytes.
 char* WriteFifteenDigits(char* out, const long double& v);
+
+// count (at least 1) values, separator between them, then a line end: the
+// room it needs is kFifteenDigitsMaxLength + 1 a value and
+// kFifteenDigitsRoom for the last.
+char* WriteFifteenDigitsLine(char* out, const long double* values, std::size_t count,
+                             char separator);
 
 // The same, appended to out.
 void AppendFifteenDigits(std::string& out, long double v);

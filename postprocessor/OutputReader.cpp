@@ -165,7 +165,7 @@ struct TLineFields {
                 digits = static_cast<std::uint16_t>(scan.exponentLetter + 1);
         }
         if (count <= TGraphData::kMaxGraphs)
-            values[count] = FieldValue(scan);
+            StoreFieldValue(scan, values[count]);
         ++count;
     }
 };

@@ -45,9 +45,13 @@ bool WriteTableText(const TGraphData& data, TTableFormat format,
     static constexpr long double kMissing = 0; // a row shorter than the table
     for (const TRealCollection& row : data.Rows) {
         const std::vector<long double>& items = row.Items();
-        for (std::size_t k = 0; k < values; ++k) {
-            p = WriteFifteenDigits(p, k < items.size() ? items[k] : kMissing);
-            *p++ = k + 1 < values ? separator : '\n';
+        if (items.size() >= values) {
+            p = WriteFifteenDigitsLine(p, items.data(), values, separator);
+        } else {
+            for (std::size_t k = 0; k < values; ++k) {
+                p = WriteFifteenDigits(p, k < items.size() ? items[k] : kMissing);
+                *p++ = k + 1 < values ? separator : '\n';
+            }
         }
         if (static_cast<std::size_t>(p - begin) >= kPieceSize) {
             if (!sink(std::string_view(begin, static_cast<std::size_t>(p - begin))))
