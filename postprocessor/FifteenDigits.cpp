@@ -98,7 +98,8 @@ int CompareWithHalfUnit(std::uint64_t mantissa, int binaryExponent, int q, std::
 
 // The fifteen digits and decimal exponent of mantissa x 2^binaryExponent
 // (mantissa normalised: its top bit set).
-TFifteenDigitDecimal Round(std::uint64_t mantissa, int binaryExponent) {
+[[gnu::always_inline]] inline TFifteenDigitDecimal Round(std::uint64_t mantissa,
+                                                         int binaryExponent) {
     // floor(log10(2^top)): exact for |top| <= 1650, beyond the table's range.
     const int top = binaryExponent + 63;
     int exponent = (top * 78913) >> 18;

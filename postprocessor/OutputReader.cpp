@@ -389,6 +389,9 @@ bool TOutputReader::ReadOutputFile(TColumns columns) {
     bool result = false;
     std::size_t first = FindTable(header_.HeaderLayout, 0);
     if (first != 0) {
+        // Room for the most rows at once: no copies as the table grows, and
+        // only the pages used are ever touched.
+        data_.Rows.reserve(TGraphData::kMaxRows);
         ReadData(first);
         if (!data_.Rows.empty()) {
             data_.Visible = 0;
