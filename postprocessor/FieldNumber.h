@@ -80,7 +80,8 @@ inline bool AreDigits(std::uint64_t w) {
 // digit, a point, fifteen digits and an exponent with its sign, read with
 // whole words. Gives what the general way gives, or false to leave it to
 // that (any other shape, a zero, an exponent beyond the table).
-inline bool ScanSimulatorNumber(const char* p, const char* end, TFieldScan& scan) {
+[[gnu::always_inline]] inline bool ScanSimulatorNumber(const char* p, const char* end,
+                                                       TFieldScan& scan) {
     const char* const begin = p;
     const bool negative = p != end && *p == '-';
     p += p != end && (*p == '+' || *p == '-');
