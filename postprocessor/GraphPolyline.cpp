@@ -41,6 +41,61 @@ private:
     std::int32_t bottom_;
 };
 
+// The device column of an x value: PlotX's position scaled and rounded,
+// ToDevice(PlotX(scale, x) * ratio). On a linear axis it is computed in
+// double precision, which differs from PlotX's long double by far less
+// than a pixel; only where the position lies within that difference of a
+// half pixel, where the two could round apart, is PlotX asked. The result
+// is PlotX's in every case, at a fraction of its cost (16,380 long double
+// divisions a paint).
+class TDeviceColumns {
+public:
+    TDeviceColumns(const TGraphScale& scale, const TDeviceMapping& mapping,
+                   const std::vector<double>& xs)
+        : scale_(scale), ratio_(mapping.Ratio) {
+        const double xMin = static_cast<double>(scale.XMin);
+        if (!scale.Linear || !(scale.XScale > 0) || !std::isfinite(scale.XScale) ||
+            !std::isfinite(xMin) || !(ratio_ > 0) || !std::isfinite(ratio_))
+            return;
+        double largest = 0;
+        for (const double x : xs)
+            if (std::isfinite(x))
+                largest = std::max(largest, std::fabs(x));
+        // The errors of both ways, each a few units in the last place of the
+        // operands: the offset's and the quotient's, then the margin's and
+        // the ratio's steps on positions below kFastLimit.
+        constexpr double unit = 0x1p-53;
+        tolerance_ = ratio_ * (largest + 2 * std::fabs(xMin)) / scale.XScale * 16 * unit +
+                     kFastLimit * 16 * unit;
+        xMin_ = xMin;
+        perUnit_ = 1 / scale.XScale;
+        fast_ = std::isfinite(tolerance_) && tolerance_ < 1E-3;
+    }
+
+    std::int32_t operator()(double x) const {
+        if (fast_) {
+            const double v = ((x - xMin_) * perUnit_ + kGraphMargin) * ratio_;
+            // False for NaN, which PlotX handles as it does.
+            if (std::fabs(v) < kFastLimit) {
+                // floor without a call into the maths library.
+                const auto truncated = static_cast<std::int32_t>(v);
+                const std::int32_t below = truncated - (v < truncated ? 1 : 0);
+                const double fraction = v - below;
+                if (std::fabs(fraction - 0.5) > tolerance_)
+                    return below + static_cast<std::int32_t>(fraction > 0.5); // no branch
+            }
+        }
+        return ToDevice(PlotX(scale_, x) * ratio_);
+    }
+
+private:
+    static constexpr double kFastLimit = 1 << 22;
+    const TGraphScale& scale_;
+    double ratio_;
+    bool fast_ = false;
+    double xMin_ = 0, perUnit_ = 0, tolerance_ = 0;
+};
+
 // Graph k's values of the drawn rows, one after another.
 const double* DrawnValues(const TGraphData& data, std::size_t k, const TPlotColumns& columns,
                           std::vector<double>& gathered) {
@@ -78,9 +133,10 @@ TPlotColumns ComputeColumns(const TGraphData& data, const TGraphScale& scale,
                             const TDeviceMapping& mapping) {
     TPlotColumns columns;
     const std::vector<double>& xs = data.Columns.X;
+    const TDeviceColumns deviceX(scale, mapping, xs);
     columns.X.reserve(xs.size());
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        if (!XIsPlotted(scale, xs[i])) {
+        if (!scale.Linear && !XIsPlotted(scale, xs[i])) { // a linear axis plots every x
             if (columns.AllRows) {
                 columns.AllRows = false;
                 for (std::size_t j = 0; j < i; ++j)
@@ -90,7 +146,7 @@ TPlotColumns ComputeColumns(const TGraphData& data, const TGraphScale& scale,
         }
         if (!columns.AllRows)
             columns.Rows.push_back(static_cast<std::uint32_t>(i));
-        const std::int32_t x = ToDevice(PlotX(scale, xs[i]) * mapping.Ratio);
+        const std::int32_t x = deviceX(xs[i]);
         if (!columns.X.empty() && columns.X.back() != x)
             columns.RunEnds.push_back(static_cast<std::uint32_t>(columns.X.size()));
         columns.X.push_back(x);

@@ -1,6 +1,7 @@
 // Painting a graph window's picture at 1600 × 1000, offscreen: 32 graphs and
 // one graph of 16 380 points each, and reading the same table from its file.
 
+#include "postprocessor/GraphPolyline.h"
 #include "postprocessor/NgspiceHeader.h"
 #include "postprocessor/OutputReader.h"
 #include "postprocessor/gui/GraphPainter.h"
@@ -60,6 +61,15 @@ void BM_Paint1Graph(benchmark::State& state) {
     Paint(state, 1, true);
 }
 
+// The x pixels of the 16,380 rows, which every paint computes first.
+void BM_PlotColumns(benchmark::State& state) {
+    const TGraphData data = Table(1);
+    TGraphScale scale;
+    ComputeScale(data, ComputeRanges(data), scale, 1600, 1000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeColumns(data, scale, {1000, 1}));
+}
+
 void BM_Read32Graphs(benchmark::State& state) {
     const TGraphData table = Table(32);
     const std::string path = "/tmp/tervan-bench-graph.out";
@@ -91,6 +101,7 @@ void BM_Read32Graphs(benchmark::State& state) {
 BENCHMARK(BM_Paint32Graphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paint32GraphsLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paint1Graph)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotColumns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Read32Graphs)->Unit(benchmark::kMillisecond);
 
 } // namespace
