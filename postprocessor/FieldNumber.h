@@ -124,7 +124,8 @@ inline bool AreDigits(std::uint64_t w) {
 } // namespace field_number_detail
 
 // Inline, so that the short way stays in the caller's loop.
-inline TFieldScan ScanField(const char* text, const char* end, const char* lowest) {
+[[gnu::always_inline]] inline TFieldScan ScanField(const char* text, const char* end,
+                                                   const char* lowest) {
     TFieldScan scan;
     if (field_number_detail::ScanSimulatorNumber(text, end, scan))
         return scan;

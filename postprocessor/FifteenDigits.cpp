@@ -190,43 +190,37 @@ constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
     const TFifteenDigitDecimal decimal = Round(mantissa, binaryExponent);
     const int exponent = decimal.exponent;
 
-    // The digits at d[1] ... d[15] (d[0] is a zero), then room to copy
-    // sixteen bytes from any of them.
-    char d[32];
+    // The fifteen digits in the bytes 0 ... 14 of one 128-bit word, laid
+    // out in registers and stored whole: no byte is stored and read again.
     const auto high = static_cast<std::uint32_t>(decimal.digits / 100000000);
     const auto low = static_cast<std::uint32_t>(decimal.digits % 100000000);
-    const std::uint64_t first = EightDigits(high);
+    const std::uint64_t first = EightDigits(high); // a '0', then 7 digits
     const std::uint64_t second = EightDigits(low);
-    std::memcpy(d, &first, 8);
-    std::memcpy(d + 8, &second, 8);
-    std::memset(d + 16, '0', 16);
+    const TUint128 digits = first >> 8 | TUint128{second} << 56;
     // Trailing zeros: the zero bytes at the top of the words, less the zeros.
     constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
     const int trailing = (second ^ kZeros) != 0 ? std::countl_zero(second ^ kZeros) / 8
                                                 : 8 + std::countl_zero(first ^ kZeros) / 8;
     const int significant = 15 - trailing;
-    const char* digits = d + 1;
+    auto store = [](char* to, TUint128 bytes) { std::memcpy(to, &bytes, 16); };
 
     char* p = out;
     *p = '-';
     p += negative;
     if (exponent >= 0 && exponent < 15) {
-        // The whole digits, the point, the rest: whole blocks copied, the
-        // point then written over the first byte of the second.
-        std::memcpy(p, digits, 16);
-        std::memcpy(p + exponent + 2, digits + exponent + 1, 16);
-        p[exponent + 1] = '.';
+        // The whole digits, the point, the rest one byte further on.
+        const int at = 8 * (exponent + 1);
+        const TUint128 whole = (TUint128{1} << at) - 1;
+        store(p, (digits & whole) | TUint128{'.'} << at | (digits & ~whole) << 8);
         return p + (significant > exponent + 1 ? significant + 1 : exponent + 1);
     }
     if (exponent < 0 && exponent >= -4) {
         std::memcpy(p, "0.000000", 8);
         p += 1 - exponent;
-        std::memcpy(p, digits, 16);
+        store(p, digits);
         return p + significant;
     }
-    p[0] = digits[0];
-    p[1] = '.';
-    std::memcpy(p + 2, digits + 1, 16);
+    store(p, (digits & 0xFF) | TUint128{'.'} << 8 | (digits >> 8) << 16);
     p += significant > 1 ? significant + 1 : 1;
     p[0] = 'e';
     p[1] = exponent < 0 ? '-' : '+';
