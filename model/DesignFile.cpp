@@ -346,7 +346,7 @@ int TDecoder::Run(TDesignView& view, TAnalysisSettings& analyses, std::string* s
         if (whole_)
             nodes_.reserve(count);
         attached_.reserve(count);
-        attachedIndexes_.reserve(count * 2);
+        attachedIndexes_.reserve(count * 4); // untouched room costs no memory
         for (std::size_t i = 0; i < count && Ok(); ++i) {
             const std::uint8_t kind = Byte();
             if (!Ok())
@@ -709,7 +709,7 @@ bool WriteDesign(const TDesign& design, const TDesignView& view, const TAnalysis
 
 int DecodeDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
                  std::string_view bytes, std::string* storedFileName) {
-    TDecoder decoder(design, TBinaryReader(std::string(bytes), IoReport::Silent));
+    TDecoder decoder(design, TBinaryReader(bytes, IoReport::Silent));
     return decoder.Run(view, analyses, storedFileName);
 }
 

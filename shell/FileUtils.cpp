@@ -6,6 +6,7 @@
 #include "platform/TextCodec.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -129,7 +130,8 @@ void ShowReadError() {
 TBinaryReader TBinaryReader::Open(const std::string& path, IoReport report) {
     int fd = OpenForReading(path);
     int err = fd < 0 ? errno : 0;
-    std::string bytes;
+    std::unique_ptr<char[]> bytes;
+    std::size_t used = 0;
     if (fd >= 0) {
         // Read straight into the buffer: one byte more than the size shows
         // the end of a file that kept its size.
@@ -137,12 +139,15 @@ TBinaryReader TBinaryReader::Open(const std::string& path, IoReport report) {
         std::size_t room = 1 << 16;
         if (fstat(fd, &st) == 0 && st.st_size > 0)
             room = static_cast<std::size_t>(st.st_size) + 1;
-        std::size_t used = 0;
-        bytes.resize(room);
+        bytes = std::make_unique_for_overwrite<char[]>(room);
         for (;;) {
-            if (used == bytes.size())
-                bytes.resize(used + (std::size_t{1} << 16)); // the file grew
-            ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+            if (used == room) { // the file grew
+                auto larger = std::make_unique_for_overwrite<char[]>(room + (std::size_t{1} << 16));
+                std::memcpy(larger.get(), bytes.get(), used);
+                bytes = std::move(larger);
+                room += std::size_t{1} << 16;
+            }
+            ssize_t n = ::read(fd, bytes.get() + used, room - used);
             if (n < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (n < 0) {
@@ -153,7 +158,6 @@ TBinaryReader TBinaryReader::Open(const std::string& path, IoReport report) {
                 break;
             used += static_cast<std::size_t>(n);
         }
-        bytes.resize(used);
         ::close(fd);
     }
     if (err != 0) {
@@ -162,7 +166,14 @@ TBinaryReader TBinaryReader::Open(const std::string& path, IoReport report) {
             ShowIoError(code);
         return TBinaryReader(code, report);
     }
-    return TBinaryReader(std::move(bytes), report);
+    return TBinaryReader(std::move(bytes), used, report);
+}
+
+TBinaryReader::TBinaryReader(std::string_view bytes, IoReport report)
+    : data_(std::make_unique_for_overwrite<char[]>(bytes.size())), size_(bytes.size()),
+      report_(report) {
+    if (!bytes.empty())
+        std::memcpy(data_.get(), bytes.data(), bytes.size());
 }
 
 void TBinaryReader::Fail() {
@@ -176,7 +187,7 @@ void TBinaryReader::Fail() {
 bool TBinaryReader::ReadBytes(std::string& out, std::size_t count) {
     if (!Take(count))
         return false;
-    out.assign(bytes_, pos_ - count, count);
+    out.assign(data_.get() + pos_ - count, count);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +47,8 @@ enum class IoReport { Boxes, Silent };
 // error once (in Boxes mode) and makes every later read fail too.
 class TBinaryReader {
 public:
-    explicit TBinaryReader(std::string bytes, IoReport report = IoReport::Boxes)
-        : bytes_(std::move(bytes)), report_(report) {}
+    // Reads from a copy of the bytes.
+    explicit TBinaryReader(std::string_view bytes, IoReport report = IoReport::Boxes);
 
     // Reads the whole file. When it cannot be read the reader is not open,
     // IoCode() tells why and in Boxes mode ShowIoError has shown it.
@@ -56,22 +57,22 @@ public:
     bool IsOpen() const { return ioCode_ == 0; }
     int IoCode() const { return ioCode_; }
     bool Failed() const { return failed_; }
-    std::size_t Size() const { return bytes_.size(); }
+    std::size_t Size() const { return size_; }
     std::size_t Position() const { return pos_; }
-    std::size_t Remaining() const { return bytes_.size() - pos_; }
-    bool AtEnd() const { return pos_ >= bytes_.size(); }
+    std::size_t Remaining() const { return size_ - pos_; }
+    bool AtEnd() const { return pos_ >= size_; }
 
     bool ReadByte(std::uint8_t& value) {
         if (!Take(1))
             return false;
-        value = static_cast<std::uint8_t>(bytes_[pos_ - 1]);
+        value = static_cast<std::uint8_t>(data_[pos_ - 1]);
         return true;
     }
     bool ReadWord(std::uint16_t& value) {
         if (!Take(2))
             return false;
-        value = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes_[pos_ - 2]) |
-                                           static_cast<std::uint8_t>(bytes_[pos_ - 1]) << 8);
+        value = static_cast<std::uint16_t>(static_cast<std::uint8_t>(data_[pos_ - 2]) |
+                                           static_cast<std::uint8_t>(data_[pos_ - 1]) << 8);
         return true;
     }
     bool ReadInt16(std::int16_t& value) {
@@ -94,14 +95,14 @@ public:
         std::uint16_t length = 0;
         if (!ReadWord(length) || !Take(length))
             return false;
-        bytes = std::string_view(bytes_).substr(pos_ - length, length);
+        bytes = std::string_view(data_.get() + pos_ - length, length);
         return true;
     }
 
 private:
     TBinaryReader(int ioCode, IoReport report) : report_(report), ioCode_(ioCode) {}
     bool Take(std::size_t count) {
-        if (!failed_ && count <= bytes_.size() - pos_) {
+        if (!failed_ && count <= size_ - pos_) {
             pos_ += count;
             return true;
         }
@@ -110,7 +111,12 @@ private:
     }
     void Fail();
 
-    std::string bytes_;
+    TBinaryReader(std::unique_ptr<char[]> data, std::size_t size, IoReport report)
+        : data_(std::move(data)), size_(size), report_(report) {}
+
+    // A buffer left uninitialised until the file is read into it.
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
     std::size_t pos_ = 0;
     IoReport report_;
     int ioCode_ = 0;
