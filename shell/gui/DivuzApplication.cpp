@@ -167,9 +167,11 @@ int TDivuzApplication::Run() {
 
     app_.setApplicationName(QStringLiteral("DIVUZ"));
     {
-        QSplashScreen splash(SplashPicture());
+        // The splash's time runs from its creation, which includes drawing
+        // its picture.
         QElapsedTimer shown;
         shown.start();
+        QSplashScreen splash(SplashPicture());
         splash.show();
         splash.repaint();
         // The frame is made, laid out and drawn once (which loads its fonts
@@ -184,6 +186,8 @@ int TDivuzApplication::Run() {
                 mainWindow_->setGeometry(screen->availableGeometry());
             mainWindow_->ensurePolished();
             mainWindow_->grab();
+            // Its window is made now, so that showing it only maps it.
+            mainWindow_->winId();
             WaitUntil(shown, options_.splashMilliseconds);
             mainWindow_->showMaximized();
             splash.finish(mainWindow_.get());
