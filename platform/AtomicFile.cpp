@@ -92,6 +92,29 @@ int AtomicFileWriter::Fault(Step step) {
     return Hook()(step, step == Step::Write ? writes_ : 0);
 }
 
+namespace {
+
+// Renames from over to without renaming over an existing file: ext4 starts
+// writing a file's data back at once when it replaces another by a rename,
+// which costs half a millisecond and more of a short command's time. The old
+// file is set aside first and removed after; it comes back when the rename
+// fails. A crash in between may leave no file at to, which only a file made
+// again when needed can accept.
+int ReplaceAside(const std::string& from, const std::string& to) {
+    const std::string aside = from + "-old";
+    if (renameat2(AT_FDCWD, to.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0)
+        return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        std::rename(aside.c_str(), to.c_str());
+        return err;
+    }
+    unlink(aside.c_str());
+    return 0;
+}
+
+} // namespace
+
 bool AtomicFileWriter::Fail(int err) {
     if (error_ == 0)
         error_ = err != 0 ? err : EIO;
@@ -203,8 +226,9 @@ bool AtomicFileWriter::Commit() {
     fd_ = -1;
     if (ok) {
         int err = Fault(Step::Rename);
-        if (err == 0 && std::rename(tempPath_.c_str(), path_.c_str()) != 0)
-            err = errno;
+        if (err == 0)
+            err = synced ? (std::rename(tempPath_.c_str(), path_.c_str()) == 0 ? 0 : errno)
+                         : ReplaceAside(tempPath_, path_);
         ok = err == 0 || Fail(err);
     }
     if (!ok) {

@@ -25,7 +25,9 @@ namespace tervan {
 // A file that is made again from its sources whenever it is needed (a
 // netlist) may skip both flushes to disk: it is still replaced whole or not
 // at all, but after a power cut it may be gone or empty. The flushes cost
-// milliseconds, most of a short command's time.
+// milliseconds, most of a short command's time. Its old file is moved aside
+// before the new one takes its name, then removed, so that no rename
+// replaces a file (see ReplaceAside).
 enum class FileDurability { Synced, Regenerable };
 
 class AtomicFileWriter {

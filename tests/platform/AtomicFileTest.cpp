@@ -174,6 +174,27 @@ TEST(AtomicFileTest, RegenerableFileIsReplacedWithoutTheFlushes) {
     EXPECT_FALSE(WriteFileAtomically(path, "newer"));
     EXPECT_EQ(sync.Reached(), 1);
     EXPECT_EQ(test::TempDir::Read(path), "new");
+    // The old file is set aside before the new one takes its name: through
+    // a link, with its permissions, nothing left beside it, and the old one
+    // kept when the rename fails.
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    const std::string link = dir.File("link");
+    fs::create_symlink(path, link);
+    const auto regenerate = [&](const char* text) {
+        AtomicFileWriter writer(link, FileDurability::Regenerable);
+        return writer.Write(text) && writer.Commit();
+    };
+    ASSERT_TRUE(regenerate("again"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(test::TempDir::Read(path), "again");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(EntryCount(dir.Path()), 2u);
+    {
+        test::WriteFault rename(Step::Rename, 0, EIO);
+        EXPECT_FALSE(regenerate("lost"));
+    }
+    EXPECT_EQ(test::TempDir::Read(path), "again");
+    EXPECT_EQ(EntryCount(dir.Path()), 2u);
 }
 
 TEST(RegularFileTest, OnlyRegularFilesAreRead) {
