@@ -6,7 +6,7 @@ namespace tervan {
 
 std::string ClipboardText(const TGraphData& data) {
     std::string text;
-    for (const TRealCollection& row : data.Rows) {
+    for (const TGraphRow row : data.Rows) {
         for (std::size_t k = 0; k <= data.GraphCount; ++k) {
             std::string value = ScientificForm(k == 0 ? row.X() : row.Y(k), data.Digits);
             if (k != 0)

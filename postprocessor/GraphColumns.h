@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postprocessor/RealCollection.h"
+#include "postprocessor/GraphRows.h"
 
 #include <cstddef>
 #include <vector>
@@ -15,7 +15,7 @@ struct TGraphColumns {
     std::vector<double> X;
     std::vector<std::vector<double>> Y; // Y[k - 1] is graph k
 
-    static TGraphColumns FromRows(const std::vector<TRealCollection>& rows, std::size_t graphs);
+    static TGraphColumns FromRows(const TGraphRows& rows, std::size_t graphs);
 
     std::size_t RowCount() const { return X.size(); }
     // Graph k's values (1 <= k <= Y.size()).

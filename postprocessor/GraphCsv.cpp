@@ -40,7 +40,7 @@ std::string GraphCsvText(const TGraphData& data) {
         if (data.IsVisible(k))
             out += ',' + CsvField(title(k));
     out += "\n";
-    for (const TRealCollection& row : data.Rows) {
+    for (const TGraphRow row : data.Rows) {
         out += CsvNumber(row.X());
         for (std::size_t k = 1; k <= data.GraphCount; ++k)
             if (data.IsVisible(k)) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "postprocessor/GraphColumns.h"
-#include "postprocessor/RealCollection.h"
+#include "postprocessor/GraphRows.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ struct TGraphData {
     static constexpr std::size_t kMaxRows = 16380;
 
     std::string FileName;
-    std::vector<TRealCollection> Rows;
+    TGraphRows Rows;
     std::uint16_t GraphCount = 0;
     std::uint32_t Visible = 0; // graph k is shown when bit k-1 is set
     // The x column's title, then one per graph (GraphCount + 1 entries).

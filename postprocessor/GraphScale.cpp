@@ -33,7 +33,7 @@ TGraphRanges ComputeRanges(const TGraphData& data) {
     ranges.XMin = ranges.XMax = data.Rows.front().X();
     for (std::size_t k = 1; k <= graphs; ++k)
         ranges.YMin[k] = ranges.YMax[k] = data.Rows.front().Y(k);
-    for (const TRealCollection& row : data.Rows) {
+    for (const TGraphRow row : data.Rows) {
         ranges.XMin = std::min(ranges.XMin, row.X());
         ranges.XMax = std::max(ranges.XMax, row.X());
         for (std::size_t k = 1; k <= graphs; ++k) {

@@ -178,8 +178,12 @@ TOutputReader::TLineResult TOutputReader::AppendRow(const TLineFields& fields) {
     data_.Digits = fields.digits;
     narrowest_ = data_.Rows.empty() ? fields.count : std::min(narrowest_, fields.count);
     widest_ = std::max(widest_, fields.count);
-    data_.Rows.emplace_back(std::vector<long double>(
-        fields.values, fields.values + std::min(fields.count, TGraphData::kMaxGraphs + 1)));
+    const std::size_t kept = std::min(fields.count, TGraphData::kMaxGraphs + 1);
+    // Room for the most rows of the first row's width at once: no copies as
+    // the table grows, and only the pages used are ever touched.
+    if (data_.Rows.empty())
+        data_.Rows.Reserve(TGraphData::kMaxRows, TGraphData::kMaxRows * kept);
+    data_.Rows.Append(fields.values, kept);
     return TLineResult::Row;
 }
 
@@ -389,9 +393,6 @@ bool TOutputReader::ReadOutputFile(TColumns columns) {
     bool result = false;
     std::size_t first = FindTable(header_.HeaderLayout, 0);
     if (first != 0) {
-        // Room for the most rows at once: no copies as the table grows, and
-        // only the pages used are ever touched.
-        data_.Rows.reserve(TGraphData::kMaxRows);
         ReadData(first);
         if (!data_.Rows.empty()) {
             data_.Visible = 0;

@@ -43,8 +43,8 @@ bool WriteTableText(const TGraphData& data, TTableFormat format,
     char* const begin = buffer.get();
     char* p = begin;
     static constexpr long double kMissing = 0; // a row shorter than the table
-    for (const TRealCollection& row : data.Rows) {
-        const std::vector<long double>& items = row.Items();
+    for (const TGraphRow row : data.Rows) {
+        const std::span<const long double> items = row.Items();
         if (items.size() >= values) {
             p = WriteFifteenDigitsLine(p, items.data(), values, separator);
         } else {

@@ -80,7 +80,7 @@ void BM_Read32Graphs(benchmark::State& state) {
             out << "  V(" << k << ")";
         out << "\n\n";
         char number[32];
-        for (const TRealCollection& row : table.Rows) {
+        for (const TGraphRow row : table.Rows) {
             for (std::size_t k = 0; k <= 32; ++k) {
                 std::snprintf(number, sizeof number, " %.15Le", row.At(k));
                 out << (k ? "  " : "") << number;

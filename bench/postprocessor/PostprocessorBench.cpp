@@ -181,7 +181,7 @@ void BM_TableTextByPrintf(benchmark::State& state) {
     char buffer[64];
     for (auto _ : state) {
         std::string text;
-        for (const TRealCollection& row : data.Rows) {
+        for (const TGraphRow row : data.Rows) {
             for (std::size_t k = 0; k <= data.GraphCount; ++k) {
                 const int n =
                     std::snprintf(buffer, sizeof buffer, "%.15Lg", k == 0 ? row.X() : row.Y(k));

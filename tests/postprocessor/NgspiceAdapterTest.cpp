@@ -78,16 +78,16 @@ protected:
     }
 
     // The row whose x is nearest to x.
-    TRealCollection RowAt(double x) const {
+    TGraphRow RowAt(double x) const {
         if (data.Rows.empty())
             return {};
-        const TRealCollection* best = &data.Rows.front();
-        for (const auto& row : data.Rows) {
+        TGraphRow best = data.Rows.front();
+        for (const TGraphRow row : data.Rows) {
             if (std::fabs(static_cast<double>(row.X()) - x) <
-                std::fabs(static_cast<double>(best->X()) - x))
-                best = &row;
+                std::fabs(static_cast<double>(best.X()) - x))
+                best = row;
         }
-        return *best;
+        return best;
     }
 
     test::TempDir dir;
@@ -98,8 +98,7 @@ protected:
     std::string output;
 };
 
-void ExpectValues(const TRealCollection& row, const std::vector<double>& expected,
-                  double tolerance) {
+void ExpectValues(const TGraphRow row, const std::vector<double>& expected, double tolerance) {
     ASSERT_EQ(row.GraphCount(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k)
         EXPECT_NEAR(static_cast<double>(row.Y(k + 1)), expected[k],
@@ -115,7 +114,7 @@ TEST_F(NgspiceAdapterTest, AcAtTheCornerFrequency) {
     titles.insert(titles.end(), kEveryTitle.begin(), kEveryTitle.end());
     EXPECT_EQ(data.Titles, titles);
     ASSERT_EQ(data.Rows.size(), 3u);
-    const TRealCollection& row = data.Rows[1];
+    const TGraphRow row = data.Rows[1];
     EXPECT_NEAR(static_cast<double>(row.X()), kCorner, 1E-3);
     const double half = std::sqrt(0.5);
     const double db = 20 * std::log10(half);
@@ -147,7 +146,7 @@ TEST_F(NgspiceAdapterTest, TransientStepResponseOnThePrintStep) {
     for (std::size_t i = 0; i < data.Rows.size(); ++i)
         EXPECT_NEAR(static_cast<double>(data.Rows[i].X()), i * 1E-4, 1E-12);
     // At t = RC the output has reached 1 - 1/e, the current is 1/e / R.
-    const TRealCollection row = RowAt(kR * kC);
+    const TGraphRow row = RowAt(kR * kC);
     EXPECT_NEAR(static_cast<double>(row.X()), kR * kC, 1E-12);
     const double v = 1 - std::exp(-1.0);
     const double i = std::exp(-1.0) / kR;

@@ -10,6 +10,10 @@ namespace {
 
 using Rows = std::vector<std::vector<long double>>;
 
+std::vector<long double> Values(TGraphRow row) {
+    return {row.Items().begin(), row.Items().end()};
+}
+
 std::string Sep(std::string text) {
     for (char& c : text) {
         if (c == '|')
@@ -32,8 +36,8 @@ protected:
     bool Read() { return TOutputReader(data, header, &hints).ReadOutputFile(); }
     Rows RowValues() const {
         Rows r;
-        for (const auto& row : data.Rows)
-            r.push_back(row.Items());
+        for (const TGraphRow row : data.Rows)
+            r.push_back(Values(row));
         return r;
     }
 
@@ -147,7 +151,7 @@ TEST_F(OutputReaderTest, ParseLineConvertsDataLines) {
         EXPECT_EQ(result == TOutputReader::TLineResult::Row, c.row) << c.line;
         if (c.row) {
             ASSERT_EQ(data.Rows.size(), 1u) << c.line;
-            EXPECT_EQ(data.Rows[0].Items(), c.values) << c.line;
+            EXPECT_EQ(Values(data.Rows[0]), c.values) << c.line;
         } else {
             EXPECT_TRUE(data.Rows.empty()) << c.line;
         }
@@ -232,7 +236,7 @@ TEST_F(OutputReaderTest, ReadingALineFromTheFileIsNormaliseAndParse) {
             EXPECT_EQ(reader.ReadDataLine(file), expected) << "\"" << line << "\"";
             ASSERT_EQ(data.Rows.size(), parsed.Rows.size()) << "\"" << line << "\"";
             if (!parsed.Rows.empty()) {
-                EXPECT_EQ(data.Rows[0].Items(), parsed.Rows[0].Items()) << "\"" << line << "\"";
+                EXPECT_EQ(Values(data.Rows[0]), Values(parsed.Rows[0])) << "\"" << line << "\"";
             }
             EXPECT_EQ(data.Digits, parsed.Digits) << "\"" << line << "\"";
         }
@@ -319,7 +323,7 @@ TEST_F(OutputReaderTest, TablesInPages) {
     ASSERT_TRUE(Read());
     ASSERT_EQ(data.Rows.size(), 12u);
     for (std::size_t i = 0; i < 12; ++i)
-        EXPECT_EQ(data.Rows[i].Items(), (std::vector<long double>{1.0L * i, 2.0L * i}));
+        EXPECT_EQ(Values(data.Rows[i]), (std::vector<long double>{1.0L * i, 2.0L * i}));
     EXPECT_EQ(data.Titles, (std::vector<std::string>{"X", "Y"}));
 
     // Later pages with a header of their own.

@@ -70,7 +70,7 @@ TEST_F(EditorRunTest, StartSimulationShowsTheConversionThenTheGraph) {
     TGraphWindow* graph = GraphWindows().front();
     EXPECT_EQ(graph->Title(), *editor->Design().Title);
     std::optional<double> vdb;
-    for (const TRealCollection& row : graph->Data().Rows)
+    for (const TGraphRow row : graph->Data().Rows)
         if (std::fabs(static_cast<double>(row.X()) - 10000.0) < 1e-6)
             vdb = static_cast<double>(row.Y(1));
     ASSERT_TRUE(vdb);

@@ -27,7 +27,7 @@ std::optional<double> ValueAt(const std::string& output, double frequency) {
     TOutputReader reader(data, Settings.HeaderInfo);
     if (!reader.ReadOutputFile())
         return std::nullopt;
-    for (const TRealCollection& row : data.Rows)
+    for (const TGraphRow row : data.Rows)
         if (std::fabs(static_cast<double>(row.X()) - frequency) < frequency * 1e-9)
             return static_cast<double>(row.Y(1));
     return std::nullopt;
@@ -77,7 +77,7 @@ TEST_F(SimulationRunTest, ARunFromADesignEndsInTheGraphOfItsOutput) {
     // |H| of the low-pass at 1 kHz: -10 log10(1 + (f / fc)^2), fc = 1/(2 pi RC).
     const double fc = 1.0 / (2 * M_PI * 1e3 * 159e-9);
     std::optional<double> vdb;
-    for (const TRealCollection& row : graph->Data().Rows)
+    for (const TGraphRow row : graph->Data().Rows)
         if (std::fabs(static_cast<double>(row.X()) - 1000.0) < 1e-6)
             vdb = static_cast<double>(row.Y(1));
     ASSERT_TRUE(vdb);

@@ -168,7 +168,7 @@ TEST_F(GraphTest, CsvExportHoldsTheVisibleGraphsExactly) {
     std::getline(in, line);
     EXPECT_EQ(line, "TIME,\"V(a,b)\",I(4)");
     const std::vector<std::size_t> columns{0, 1, 3};
-    for (const TRealCollection& row : window->Data().Rows) {
+    for (const TGraphRow row : window->Data().Rows) {
         ASSERT_TRUE(std::getline(in, line));
         std::stringstream fields(line);
         std::string field;
