@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <string_view>
 
 namespace tervan {
@@ -76,6 +77,52 @@ inline bool AreDigits(std::uint64_t w) {
             (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL)) == 0;
 }
 
+// The simulator's shape with two exponent digits (see ScanSimulatorNumber),
+// p after the sign and at least 24 bytes readable from p: the characters of
+// the whole number are checked at once in two SSE2 registers. (The extended
+// long double this reads into is the x87's: x86 processors all have SSE2.)
+[[gnu::always_inline]] inline bool ScanSimulatorNumberInWords(const char* begin, const char* p,
+                                                              bool negative, TFieldScan& scan) {
+    // Less the expected character (case folded for the letter), every byte
+    // is at most its limit: 9 for a digit, 0 for the point and the letter,
+    // anything for the exponent's sign and the bytes after the number.
+    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i tail =
+        _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16)),
+                     _mm_setr_epi8(0, 0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    const __m128i headLimit = _mm_setr_epi8(9, 0, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9);
+    const __m128i tailLimit =
+        _mm_setr_epi8(9, 0, -1, 9, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i headOff =
+        _mm_sub_epi8(head, _mm_setr_epi8('0', '.', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
+                                         '0', '0', '0', '0'));
+    const __m128i tailOff =
+        _mm_sub_epi8(tail, _mm_setr_epi8('0', 'e', 0, '0', '0', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    const __m128i within =
+        _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(headOff, headLimit), headLimit),
+                      _mm_cmpeq_epi8(_mm_max_epu8(tailOff, tailLimit), tailLimit));
+    const auto sign = static_cast<std::uint8_t>(p[18]);
+    const auto after = static_cast<std::uint8_t>(p[21]);
+    if (_mm_movemask_epi8(within) != 0xFFFF || ((sign - '+') & ~2) != 0 ||
+        static_cast<std::uint8_t>(after - '0') <= 9)
+        return false;
+    const std::uint64_t w0 = Load8(p);
+    const std::uint64_t w2 = Load8(p + 16);
+    const std::uint64_t first = Load8(p + 2);
+    const std::uint64_t second = (Load8(p + 9) & ~std::uint64_t{0xFF}) | 0x30;
+    const auto m = (w0 & 0xF) * 1000000000000000ULL + EightDigitsValue(first) * 10000000ULL +
+                   EightDigitsValue(second);
+    if (m == 0)
+        return false; // a signed zero: the general way keeps its sign
+    const int exponent = static_cast<int>((w2 >> 24 & 0xF) * 10 + (w2 >> 32 & 0xF));
+    scan.number = true;
+    scan.length = static_cast<std::size_t>(p + 21 - begin);
+    scan.exponentLetter = static_cast<std::size_t>(p + 17 - begin);
+    scan.mantissa = negative ? -static_cast<std::int64_t>(m) : static_cast<std::int64_t>(m);
+    scan.scale = (sign == '-' ? -exponent : exponent) - 15;
+    return true;
+}
+
 // The simulator's own shape, "-1.234567890123456e-07": an optional sign, one
 // digit, a point, fifteen digits and an exponent with its sign, read with
 // whole words. Gives what the general way gives, or false to leave it to
@@ -85,6 +132,8 @@ inline bool AreDigits(std::uint64_t w) {
     const char* const begin = p;
     const bool negative = p != end && *p == '-';
     p += p != end && (*p == '+' || *p == '-');
+    if (end - p >= 24)
+        return ScanSimulatorNumberInWords(begin, p, negative, scan);
     // digit, point, 15 digits, letter, sign, 2 digits
     if (end - p < 21 || p[1] != '.' || !IsDigit(p[0]) || (p[17] != 'e' && p[17] != 'E') ||
         (p[18] != '+' && p[18] != '-') || !IsDigit(p[19]))

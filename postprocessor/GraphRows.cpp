@@ -1,31 +1,31 @@
 #include "postprocessor/GraphRows.h"
 
+#include <new>
 #include <sys/mman.h>
 
-namespace tervan {
+namespace tervan::graph_rows_detail {
 
 namespace {
 
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-
-// Asks for huge pages on the whole huge pages within bytes from data; a
-// system without them (or with them switched off) keeps its small pages.
-void AdviseHugePages(const void* data, std::size_t bytes) {
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 } // namespace
 
-void TGraphRows::Reserve(std::size_t rows, std::size_t values) {
-    ends_.reserve(rows);
-    if (values <= values_.capacity())
-        return;
-    values_.reserve(values);
-    AdviseHugePages(values_.data(), values_.capacity() * sizeof(long double));
+void* AllocateValues(std::size_t bytes) {
+    if (bytes < kHugePage)
+        return ::operator new(bytes);
+    void* block = ::operator new (bytes, std::align_val_t{kHugePage});
+    // A system without huge pages (or with them switched off) keeps its
+    // small pages.
+    ::madvise(block, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
+    return block;
 }
 
-} // namespace tervan
+void FreeValues(void* block, std::size_t bytes) {
+    if (bytes < kHugePage)
+        ::operator delete(block);
+    else
+        ::operator delete (block, std::align_val_t{kHugePage});
+}
+
+} // namespace tervan::graph_rows_detail

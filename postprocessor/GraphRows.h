@@ -30,6 +30,26 @@ private:
     std::span<const long double> items_;
 };
 
+namespace graph_rows_detail {
+
+// Storage for the values: a block of 2 MB or more starts on a huge page's
+// boundary and asks for huge pages where the system offers them, since
+// touching 4 KB pages one by one for the first time costs more than reading
+// the values into them.
+void* AllocateValues(std::size_t bytes);
+void FreeValues(void* block, std::size_t bytes);
+
+template <class T> struct TValueAllocator {
+    using value_type = T;
+    TValueAllocator() = default;
+    template <class U> TValueAllocator(const TValueAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateValues(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) { FreeValues(block, n * sizeof(T)); }
+    friend bool operator==(const TValueAllocator&, const TValueAllocator&) { return true; }
+};
+
+} // namespace graph_rows_detail
+
 // The rows of an output table, all their values in one array in file order
 // and where each row ends. A table of 16,380 rows is thus two allocations
 // instead of one a row, and its values lie together for the readers that
@@ -69,10 +89,11 @@ public:
     Iterator end() const { return Iterator(*this, size()); }
 
     // Room for rows rows of values values in all, so that a table read row by
-    // row is never copied as it grows. A large one is backed by huge pages
-    // where the system offers them: touching 4 KB pages one by one for the
-    // first time costs more than reading the values into them.
-    void Reserve(std::size_t rows, std::size_t values);
+    // row is never copied as it grows.
+    void Reserve(std::size_t rows, std::size_t values) {
+        ends_.reserve(rows);
+        values_.reserve(values);
+    }
 
     void Append(const long double* values, std::size_t count) {
         values_.insert(values_.end(), values, values + count);
@@ -84,7 +105,7 @@ public:
     friend bool operator==(const TGraphRows&, const TGraphRows&) = default;
 
 private:
-    std::vector<long double> values_;
+    std::vector<long double, graph_rows_detail::TValueAllocator<long double>> values_;
     std::vector<std::uint32_t> ends_; // row i ends before values_[ends_[i]]
 };
 

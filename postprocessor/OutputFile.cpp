@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,22 +160,19 @@ bool TOutputFile::SkipTo(std::size_t count) {
 bool TOutputFile::ReadLine(std::string_view& line) {
     if (fd_ < 0 || !NextRaw(line))
         return false;
-    // Word by word: any byte with its high bit set, any NUL byte.
-    std::uint64_t high = 0;
-    std::uint64_t zero = 0;
+    // Sixteen bytes at a time: any byte with its high bit set, any NUL byte
+    // (which the comparison turns into 0xFF).
     const char* p = line.data();
     const char* end = p + line.size();
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p, 8);
-        high |= w;
-        zero |= (w - 0x0101010101010101ULL) & ~w;
+    __m128i marks = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        marks = _mm_or_si128(marks, _mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128())));
     }
-    for (; p != end; ++p) {
-        high |= static_cast<unsigned char>(*p);
-        zero |= *p == '\0' ? 0x80 : 0;
-    }
-    if (((high | zero) & 0x8080808080808080ULL) == 0)
+    unsigned rest = 0;
+    for (; p != end; ++p)
+        rest |= *p == '\0' ? 0x80U : static_cast<unsigned char>(*p);
+    if (_mm_movemask_epi8(marks) == 0 && (rest & 0x80U) == 0)
         return true;
     std::string bytes(line);
     for (char& c : bytes) {

@@ -6,6 +6,7 @@
 #include "shell/FileUtils.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -36,6 +37,21 @@ std::string TitlesLayoutLine(std::string_view layout) {
         1 + static_cast<std::size_t>(
                 std::count(layout.begin(), layout.begin() + static_cast<std::ptrdiff_t>(at), '\r'));
     return LayoutLine(layout, line);
+}
+
+// Where the spaces from p on end: a word at a time, the first byte that is
+// not a space found from its bits.
+const char* SpacesEnd(const char* p, const char* end) {
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        w ^= 0x2020202020202020ULL;
+        if (w != 0)
+            return p + std::countr_zero(w) / 8;
+    }
+    while (p != end && *p == ' ')
+        ++p;
+    return p;
 }
 
 std::uint32_t AllGraphs(std::size_t count) {
@@ -225,9 +241,7 @@ bool TOutputReader::ParseRawLine(std::string_view line, TLineResult& result) {
         ++p;
     auto skipRun = [end](const char* q, bool& ends) {
         // At a field's end: two or more spaces, or spaces up to the line end.
-        const char* r = q;
-        while (r != end && *r == ' ')
-            ++r;
+        const char* r = SpacesEnd(q, end);
         ends = r == end;
         return r - q >= 2 || ends ? r : nullptr;
     };

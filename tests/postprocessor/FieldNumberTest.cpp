@@ -14,19 +14,22 @@ namespace tervan {
 namespace {
 
 void ExpectSameScan(const std::string& text) {
-    // Followed by more text, as a field is in a line.
-    const std::string line = text + "  7";
-    const char* end = line.data() + line.size();
-    const TFieldScan a = ScanField(line.data(), end, line.data());
-    const TFieldScan b = ScanFieldInGeneral(line.data(), end, line.data());
-    ASSERT_EQ(a.number, b.number) << text;
-    if (!a.number)
-        return;
-    EXPECT_EQ(a.length, b.length) << text;
-    EXPECT_EQ(a.exponentLetter, b.exponentLetter) << text;
-    const long double va = FieldValue(a);
-    const long double vb = FieldValue(b);
-    EXPECT_TRUE(va == vb && std::signbit(va) == std::signbit(vb)) << text;
+    // At the line's end, and followed by more text as a field is in a line
+    // (the short way reads whole words when the line goes on far enough).
+    for (const char* tail : {"", "  7", "  1.234567890123456e-07"}) {
+        const std::string line = text + tail;
+        const char* end = line.data() + line.size();
+        const TFieldScan a = ScanField(line.data(), end, line.data());
+        const TFieldScan b = ScanFieldInGeneral(line.data(), end, line.data());
+        ASSERT_EQ(a.number, b.number) << line;
+        if (!a.number)
+            continue;
+        EXPECT_EQ(a.length, b.length) << line;
+        EXPECT_EQ(a.exponentLetter, b.exponentLetter) << line;
+        const long double va = FieldValue(a);
+        const long double vb = FieldValue(b);
+        EXPECT_TRUE(va == vb && std::signbit(va) == std::signbit(vb)) << line;
+    }
 }
 
 TEST(FieldNumber, TheShortWayGivesWhatTheGeneralWayGives) {
@@ -39,6 +42,9 @@ TEST(FieldNumber, TheShortWayGivesWhatTheGeneralWayGives) {
         "1.2345678901234567e-07", "12.34567890123456e-07",   "1.234567890123456e07",
         "1.2345678901a3456e-07",  "1.234567890123456x-07",   "-.234567890123456e-07",
         "1,234567890123456e-07",  "1.234567890123456e-0",    "1.234567890123456e+3x",
+        "1/234567890123456e-07",  "a.234567890123456e-07",   "1.234567890123456e,07",
+        "1.234567890123456e*07",  "1.234567890123456f-07",   "1.234567890123456e-0x",
+        "1.234567890123456e-07x", "1.23456789012345:e-07",   "1.234567890123456e-077",
     };
     for (const char* text : cases)
         ExpectSameScan(text);
