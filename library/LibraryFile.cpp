@@ -1,5 +1,6 @@
 #include "library/LibraryFile.h"
 
+#include "platform/Profile.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 #include "shell/Settings.h"
@@ -36,18 +37,8 @@ struct LibraryText {
     std::vector<LibraryLine> lines;
 };
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
+    return EqualsNoCase(a, b);
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view keyword) {

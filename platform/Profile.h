@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -76,6 +77,6 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
                         const std::string& value);
 
 // Compares two texts without regard to ASCII case.
-bool EqualsNoCase(const std::string& a, const std::string& b);
+bool EqualsNoCase(std::string_view a, std::string_view b);
 
 } // namespace tervan

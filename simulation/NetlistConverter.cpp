@@ -7,6 +7,7 @@
 #include "model/Meter.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
+#include "platform/Profile.h"
 #include "shell/FileUtils.h"
 #include "shell/Settings.h"
 #include "simulation/ComponentLineTemplate.h"
@@ -105,15 +106,7 @@ private:
             h = (h ^ static_cast<unsigned char>(UpperChar(c))) * 1099511628211ULL;
         return h;
     }
-    static bool Same(std::string_view a, std::string_view b) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (UpperChar(a[i]) != UpperChar(b[i]))
-                return false;
-        }
-        return true;
-    }
+    static bool Same(std::string_view a, std::string_view b) { return EqualsNoCase(a, b); }
 
     const TDesign& design_;
     std::vector<std::uint32_t> slots_;
