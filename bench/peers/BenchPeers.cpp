@@ -19,6 +19,7 @@
 // the ladders. --write puts the tables into FILE between its bench-peers
 // markers.
 
+#include "bench/peers/Figures.h"
 #include "bench/peers/LadderLayout.h"
 #include "bench/peers/LadderWriters.h"
 #include "bench/peers/NetlistCheck.h"
@@ -73,20 +74,6 @@ struct TSeries {
         return w;
     }
 };
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-std::string Fixed(double v, int digits) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", digits, v);
-    return buffer;
-}
 
 // Milliseconds with three significant digits or so.
 std::string Ms(double secondsValue) {

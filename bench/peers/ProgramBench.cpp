@@ -1,5 +1,6 @@
 #include "bench/peers/ProgramBench.h"
 
+#include "bench/peers/Figures.h"
 #include "bench/peers/ProcessTimer.h"
 
 #include <nlohmann/json.hpp>
@@ -92,18 +93,6 @@ public:
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-std::string Fixed(double v, int digits) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", digits, v);
-    return buffer;
-}
 
 // Is the frame (a visible window titled "Tervan") on the display?
 bool FrameMapped() {
