@@ -29,16 +29,22 @@ void Plot(TPixelBuffer& b, std::int64_t x, std::int64_t y, std::uint32_t colour,
     }
 }
 
-bool Inside(const TPixelBuffer& b, TDevicePoint p) {
+// A point relative to the buffer's top left pixel, wide enough for any
+// point minus any origin.
+struct TPoint {
+    std::int64_t X = 0, Y = 0;
+};
+
+bool Inside(const TPixelBuffer& b, TPoint p) {
     return p.X >= 0 && p.Y >= 0 && p.X < b.Width && p.Y < b.Height;
 }
 
 // The steps a (a0 <= a < a1 when rising, a1 < a <= a0 when falling) of a
 // line along its major axis whose minor coordinate may lie in [lo, hi]; the
 // rest is outside the buffer.
-void Line(TPixelBuffer& b, TDevicePoint from, TDevicePoint to, std::uint32_t colour, int pen) {
-    const std::int64_t dx = std::int64_t{to.X} - from.X;
-    const std::int64_t dy = std::int64_t{to.Y} - from.Y;
+void Line(TPixelBuffer& b, TPoint from, TPoint to, std::uint32_t colour, int pen) {
+    const std::int64_t dx = to.X - from.X;
+    const std::int64_t dy = to.Y - from.Y;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const std::int64_t a0 = xMajor ? from.X : from.Y;
     const std::int64_t b0 = xMajor ? from.Y : from.X;
@@ -155,32 +161,42 @@ void Span(TPixelBuffer& b, std::int64_t x, std::int64_t top, std::int64_t bottom
 
 } // namespace
 
-void DrawCurve(TPixelBuffer& buffer, const std::vector<TDevicePoint>& points, std::uint32_t colour,
-               int pen) {
+void DrawCurve(TPixelBuffer& buffer, std::span<const TDevicePoint> points, std::uint32_t colour,
+               int pen, TDevicePoint origin) {
     if (points.empty() || buffer.Bits == nullptr)
         return;
     pen = std::max(pen, 1);
+    const auto at = [&](std::size_t i) {
+        return TPoint{std::int64_t{points[i].X} - origin.X, std::int64_t{points[i].Y} - origin.Y};
+    };
     const std::size_t n = points.size();
     std::size_t i = 0;
     while (i + 1 < n) {
-        if (points[i + 1].X != points[i].X) {
-            Line(buffer, points[i], points[i + 1], colour, pen);
+        const TPoint from = at(i), to = at(i + 1);
+        if (to.X != from.X) {
+            // A line's pen squares lie within its ends' box widened by the
+            // pen to the right and down: most lines of a band drawn apart
+            // are left out here.
+            if (std::max(from.X, to.X) + pen > 0 && std::min(from.X, to.X) < buffer.Width &&
+                std::max(from.Y, to.Y) + pen > 0 && std::min(from.Y, to.Y) < buffer.Height)
+                Line(buffer, from, to, colour, pen);
             ++i;
             continue;
         }
         // Consecutive points in one column: their lines, with the last point
         // that the next line or the end draws, cover exactly the column from
         // the lowest to the highest of them. Drawn once, as one span.
-        std::int32_t top = points[i].Y, bottom = points[i].Y;
+        std::int64_t top = from.Y, bottom = from.Y;
         std::size_t j = i;
         for (; j + 1 < n && points[j + 1].X == points[i].X; ++j) {
-            top = std::min(top, points[j + 1].Y);
-            bottom = std::max(bottom, points[j + 1].Y);
+            top = std::min(top, std::int64_t{points[j + 1].Y} - origin.Y);
+            bottom = std::max(bottom, std::int64_t{points[j + 1].Y} - origin.Y);
         }
-        Span(buffer, points[i].X, top, bottom, colour, pen);
+        Span(buffer, from.X, top, bottom, colour, pen);
         i = j;
     }
-    Plot(buffer, points.back().X, points.back().Y, colour, pen);
+    const TPoint last = at(n - 1);
+    Plot(buffer, last.X, last.Y, colour, pen);
 }
 
 } // namespace tervan

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace tervan {
 
@@ -24,8 +24,11 @@ struct TPixelBuffer {
 // column are reduced to the first, lowest, highest and last sets exactly the
 // same pixels. Each pixel is a square of pen × pen pixels from it to the
 // right and down. Only what lies in the buffer is drawn, however far the
-// points lie outside.
-void DrawCurve(TPixelBuffer& buffer, const std::vector<TDevicePoint>& points, std::uint32_t colour,
-               int pen);
+// points lie outside. The points are drawn less the origin, which places a
+// buffer that is part of a larger picture; as the pixels of a line depend
+// only on its ends, a curve drawn part by part into the parts of a picture
+// sets the same pixels as drawn into the whole.
+void DrawCurve(TPixelBuffer& buffer, std::span<const TDevicePoint> points, std::uint32_t colour,
+               int pen, TDevicePoint origin = {});
 
 } // namespace tervan

@@ -147,8 +147,10 @@ TPlotColumns ComputeColumns(const TGraphData& data, const TGraphScale& scale,
         if (!columns.AllRows)
             columns.Rows.push_back(static_cast<std::uint32_t>(i));
         const std::int32_t x = deviceX(xs[i]);
-        if (!columns.X.empty() && columns.X.back() != x)
+        if (!columns.X.empty() && columns.X.back() != x) {
             columns.RunEnds.push_back(static_cast<std::uint32_t>(columns.X.size()));
+            columns.XIncreasing = columns.XIncreasing && x > columns.X.back();
+        }
         columns.X.push_back(x);
     }
     if (!columns.X.empty())

@@ -32,6 +32,7 @@ struct TDeviceMapping {
 // row is drawn and Rows stays empty.
 struct TPlotColumns {
     bool AllRows = true;
+    bool XIncreasing = true;            // no x pixel below the one before
     std::vector<std::uint32_t> Rows;    // the drawn rows when not AllRows
     std::vector<std::int32_t> X;        // by drawn row
     std::vector<std::uint32_t> RunEnds; // one past each run's last drawn row

@@ -1,6 +1,6 @@
 #include "postprocessor/gui/GraphPainter.h"
 
-#include "postprocessor/CurveRaster.h"
+#include "postprocessor/CurveBands.h"
 #include "postprocessor/GraphAxes.h"
 #include "postprocessor/GraphPalette.h"
 
@@ -67,6 +67,23 @@ void AxisLabel(QPainter& p, const TAxisLabel& label, int h) {
     p.restore();
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void ClearUpperVectorHalves() {
+    __builtin_ia32_vzeroupper();
+}
+#endif
+
+// Qt's fills leave the upper halves of the wide vector registers in use, and
+// every scalar floating-point instruction after that waits on them: the
+// polylines took three times as long after Qt's painting as before it.
+void AfterQtPainting() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        ClearUpperVectorHalves();
+#endif
+}
+
 } // namespace
 
 QImage TGraphPainter::MakeImage(int width, int height, double ratio) {
@@ -83,6 +100,7 @@ void TGraphPainter::Paint(QImage& image, const TGraphData& data, const TGraphSca
     if (data.Rows.empty() || image.isNull())
         return;
     PaintAxes(image, data, scale);
+    AfterQtPainting();
     PaintCurves(image, data, scale, drawing);
 }
 
@@ -128,22 +146,36 @@ void TGraphPainter::PaintCurves(QImage& image, const TGraphData& data, const TGr
     }
     // A pen one device-independent pixel wide.
     const int pen = std::max(1, static_cast<int>(std::lround(ratio)));
-    for (std::size_t k = 1; k <= data.GraphCount && k <= TGraphData::kMaxGraphs; ++k) {
-        if (!data.IsVisible(k))
-            continue;
+    std::vector<std::size_t> graphs;
+    for (std::size_t k = 1; k <= data.GraphCount && k <= TGraphData::kMaxGraphs; ++k)
+        if (data.IsVisible(k))
+            graphs.push_back(k);
+    if (points_.size() < graphs.size())
+        points_.resize(graphs.size());
+    // The graphs' points side by side, each into its own list; then all
+    // curves in band after band side by side, the last graph over the
+    // others as drawn one after another.
+    TWorkerPool& pool = TWorkerPool::Shared();
+    pool.Run(graphs.size(), [&](std::size_t i) {
+        std::vector<TDevicePoint>& points = points_[i];
         if (drawing == TCurveDrawing::Decimated)
-            DecimatedPolyline(data, k, scale, columns, mapping, points_);
+            DecimatedPolyline(data, graphs[i], scale, columns, mapping, points);
         else
-            points_ = FullPolyline(data, k, scale, columns, mapping);
+            points = FullPolyline(data, graphs[i], scale, columns, mapping);
         if (scale.Clipped)
-            for (TDevicePoint& point : points_) {
+            for (TDevicePoint& point : points) {
                 point.X -= origin.x();
                 point.Y -= origin.y();
             }
-        const TRgb c = GraphColour(k);
-        DrawCurve(buffer, points_,
-                  0xFF000000U | std::uint32_t{c.R} << 16 | std::uint32_t{c.G} << 8 | c.B, pen);
+    });
+    std::vector<TCurve> curves;
+    for (std::size_t i = 0; i < graphs.size(); ++i) {
+        const TRgb c = GraphColour(graphs[i]);
+        curves.push_back({points_[i],
+                          0xFF000000U | std::uint32_t{c.R} << 16 | std::uint32_t{c.G} << 8 | c.B,
+                          columns.XIncreasing});
     }
+    DrawCurves(buffer, curves, pen, pool);
 }
 
 QRect TGraphPainter::PlotDeviceRect(const QImage& image) {

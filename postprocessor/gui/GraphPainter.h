@@ -52,8 +52,8 @@ private:
     void PaintCurves(QImage& image, const TGraphData& data, const TGraphScale& scale,
                      TCurveDrawing drawing);
 
-    // Reused between graphs and paints.
-    std::vector<TDevicePoint> points_;
+    // Each visible graph's points, reused between paints.
+    std::vector<std::vector<TDevicePoint>> points_;
 };
 
 } // namespace tervan
