@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
-#include "simulation/DesignDocument.h"
+#include "model/DesignFile.h"
+#include "model/ElementList.h"
 #include "simulation/NetlistConverter.h"
 
 #include <iostream>
@@ -30,18 +31,19 @@ int Run(CliContext& context) {
     if (design.empty() || (output.empty() && args.size() > 1))
         return kExitUsage;
 
-    auto kept = std::make_shared<TDesignDocument>();
+    // The converter needs the components only: no design objects are built.
+    auto kept = std::make_shared<TElementList>();
     KeepUntilExit(kept);
-    TDesignDocument& doc = *kept;
-    // The converter needs no nodes: they are checked in the file, not built.
-    const int status = doc.Read(design, nullptr, TDesignParts::ForNetlist);
+    TElementList& elements = *kept;
+    TAnalysisSettings analyses;
+    const int status = ReadElementList(elements, analyses, design);
     if (status != dfOk) {
         ShowDesignReadError(status);
         return kExitFailure;
     }
-    doc.Design.FileName = design;
+    elements.FileName = design;
     const std::string path = output.empty() ? NetlistPathFor(design) : output;
-    const std::optional<std::string> written = WriteNetlist(doc.Design, doc.Analyses, path);
+    const std::optional<std::string> written = WriteNetlist(elements, analyses, path);
     if (!written)
         return kExitFailure;
     std::cout << *written << '\n';

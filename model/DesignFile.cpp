@@ -2,12 +2,12 @@
 
 #include "library/ComponentLibrary.h"
 #include "model/Component.h"
+#include "model/ElementList.h"
 #include "model/Ground.h"
 #include "model/Meter.h"
 #include "model/Node.h"
 #include "model/Subcircuit.h"
 #include "model/Wire.h"
-#include "platform/AtomicFile.h"
 #include "platform/MessageService.h"
 #include "platform/TextCodec.h"
 #include "shell/FileUtils.h"
@@ -16,13 +16,13 @@
 #include <cerrno>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace tervan {
 
 namespace {
 
-constexpr std::string_view kHeader = "ZET DIVUZ\x02";
 constexpr std::string_view kHeaderName = "ZET DIVUZ";
 constexpr std::size_t kStatusTextLimit = 200;
 
@@ -37,136 +37,6 @@ std::string CutText(std::string text, std::size_t limit) {
     return text;
 }
 
-// ---------------------------------------------------------------- writing
-
-class TEncoder {
-public:
-    TEncoder(const TDesign& design, std::string& bytes) : design_(design), out_(bytes) {}
-
-    int Status() const { return status_; }
-
-    void Byte(std::uint8_t v) { out_ += static_cast<char>(v); }
-    void Word(std::uint16_t v) {
-        out_ += static_cast<char>(v & 0xFF);
-        out_ += static_cast<char>(v >> 8);
-    }
-    void Int16(std::int16_t v) { Word(static_cast<std::uint16_t>(v)); }
-    void Long(std::int32_t v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        Word(static_cast<std::uint16_t>(u & 0xFFFF));
-        Word(static_cast<std::uint16_t>(u >> 16));
-    }
-    void Point(TPoint p) {
-        Int16(p.X);
-        Int16(p.Y);
-    }
-    void Count(std::size_t n) {
-        if (n > std::numeric_limits<std::uint16_t>::max()) {
-            status_ = dfBadReference;
-            n = 0;
-        }
-        Word(static_cast<std::uint16_t>(n));
-    }
-    void Text(std::string_view text) {
-        if (text.size() > std::numeric_limits<std::uint16_t>::max()) {
-            status_ = dfBadReference;
-            text = {};
-        }
-        Word(static_cast<std::uint16_t>(text.size()));
-        out_.append(text);
-    }
-    void OptionalText(const std::optional<std::string>& text) {
-        Text(text ? std::string_view(*text) : std::string_view());
-    }
-    // An index as the file stores it; an object missing from its list is
-    // written as -1 and spoils the write.
-    void Index(int index) {
-        if (index < 0 || index > std::numeric_limits<std::int16_t>::max()) {
-            status_ = dfBadReference;
-            index = -1;
-        }
-        Int16(static_cast<std::int16_t>(index));
-    }
-    void ObjectIndex(const TSchematicObject* object) { Index(design_.Objects.IndexOf(object)); }
-    void NodeIndex(const TNode* node) { Index(design_.Nodes.IndexOf(node)); }
-
-    void Common(const TSchematicObject& object) {
-        Byte(object.State);
-        Int16(object.Angle);
-    }
-
-    void Node(const TNode& node) {
-        Byte(okNode);
-        Common(node);
-        Point(node.Position);
-        Word(node.Number);
-        Count(node.Attached.size());
-        for (const TSchematicObject* object : node.Attached)
-            ObjectIndex(object);
-    }
-
-    void Wire(const TWire& wire) {
-        Common(wire);
-        Word(wire.Number);
-        Point(wire.End1);
-        Point(wire.End2);
-        NodeIndex(wire.Node1);
-        NodeIndex(wire.Node2);
-    }
-
-    void ComponentBody(const TComponent& c) {
-        Common(c);
-        OptionalText(c.Name);
-        if (!c.Definition)
-            status_ = dfBadReference;
-        Text(c.Definition ? std::string_view(c.Definition->Name) : std::string_view());
-        Count(c.Values.size());
-        for (const auto& value : c.Values)
-            OptionalText(value);
-        Count(c.Pins.size());
-        for (const TPinRecord& pin : c.Pins) {
-            Word(pin.Number);
-            NodeIndex(pin.Node);
-        }
-        Byte(c.Mirrored ? 1 : 0);
-        Point(c.Position);
-    }
-
-    void Object(const TSchematicObject& object) {
-        const TObjectKind kind = object.Kind();
-        Byte(kind);
-        switch (kind) {
-        case okWire:
-            Wire(static_cast<const TWire&>(object));
-            break;
-        case okComponent:
-        case okGround:
-            ComponentBody(static_cast<const TComponent&>(object));
-            break;
-        case okMeter:
-            ComponentBody(static_cast<const TComponent&>(object));
-            Byte(static_cast<const TMeter&>(object).MeterMode);
-            break;
-        case okSubcircuit: {
-            const auto& c = static_cast<const TComponent&>(object);
-            Count(c.Definition ? c.Definition->Symbol.NodePoints.size() : 0);
-            ComponentBody(c);
-            break;
-        }
-        default:
-            status_ = dfBadReference;
-            break;
-        }
-    }
-
-private:
-    const TDesign& design_;
-    std::string& out_;
-    int status_ = dfOk;
-};
-
-// ---------------------------------------------------------------- reading
-
 // One loaded object's references to nodes (wire ends, pins), by node index,
 // and how many of them a node's Attached entry has accounted for.
 struct TNodeRefs {
@@ -174,10 +44,14 @@ struct TNodeRefs {
     std::uint32_t Count = 0;
 };
 
+// Reads a design file into a design, or into the list of its components
+// (then no node, wire or component object is made). The file is checked as
+// fully either way, with the same statuses.
 class TDecoder {
 public:
-    TDecoder(TDesign& design, TBinaryReader&& in, TDesignParts parts = TDesignParts::Whole)
-        : design_(design), in_(std::move(in)), whole_(parts == TDesignParts::Whole) {}
+    TDecoder(TDesign& design, TBinaryReader&& in) : design_(&design), in_(std::move(in)) {}
+    TDecoder(TElementList& elements, TBinaryReader&& in)
+        : elementsOut_(&elements), in_(std::move(in)) {}
 
     int Run(TDesignView& view, TAnalysisSettings& analyses, std::string* storedFileName);
 
@@ -234,6 +108,16 @@ private:
         scratch = DecodeText(raw);
         return scratch;
     }
+    // A counted text as the element list keeps it: none when it is empty, a
+    // view of the file's bytes, or of the decoded text the list keeps.
+    std::optional<std::string_view> ListText() {
+        std::string_view raw;
+        if (!in_.ReadCountedBytes(raw) || raw.empty())
+            return std::nullopt;
+        if (IsAscii(raw) || IsValidUtf8(raw))
+            return raw;
+        return elements_.Keep(DecodeText(raw));
+    }
     // A count of entries of at least entrySize bytes each; a count the rest of
     // the file cannot hold ends the reading as a truncated file.
     std::size_t Count(std::size_t entrySize, std::size_t limit) {
@@ -256,40 +140,58 @@ private:
             field = CutText(std::move(*text), TAnalysisSettings::MaxFieldLength);
     }
 
-    void Common(TSchematicObject& object) {
+    template <class T> void Common(T& object) {
         const std::uint8_t state = Byte();
         if (state > osErasing)
             Fail(dfBadReference);
         object.State = static_cast<TObjectState>(state);
         object.Angle = Int16();
     }
+    // Checks a node index; the node itself when the nodes are built.
     TNode* NodeAtIndex(std::int16_t index) {
         if (index < 0 || static_cast<std::size_t>(index) >= attached_.size()) {
             Fail(dfBadReference);
             return nullptr;
         }
-        return whole_ ? nodes_[static_cast<std::size_t>(index)].get() : nullptr;
+        return design_ ? nodes_[static_cast<std::size_t>(index)].get() : nullptr;
     }
     void Reference(std::int16_t nodeIndex) { refs_.push_back({nodeIndex, false}); }
+    // Records the loaded object's node references; element is its entry in
+    // the element list (-1 for a wire).
+    void Loaded(std::unique_ptr<TSchematicObject> object, std::size_t firstRef, int element) {
+        if (design_)
+            objects_.push_back(std::move(object));
+        else
+            objElements_.push_back(element);
+        objRefs_.push_back({static_cast<std::uint32_t>(firstRef),
+                            static_cast<std::uint32_t>(refs_.size() - firstRef)});
+    }
+    bool IsComponentAt(std::size_t index) const {
+        return design_ ? AsComponent(objects_[index].get()) != nullptr : objElements_[index] >= 0;
+    }
 
     void LoadNode();
     void LoadObject(std::uint8_t kind);
     void LoadWire();
-    void LoadComponentBody(TComponent& c);
+    template <class T> void LoadComponentBody(T& c);
+    // Loads a component of that kind: an object of class T for a design,
+    // else an element.
+    template <class T> void LoadComponent(TObjectKind kind, std::size_t firstRef);
     const TComponentDef* FindDefinition(std::string_view name);
     void Resolve(TAnalysisSettings& analyses, std::int16_t sourceIndex);
 
-    TDesign& design_;
+    TDesign* design_ = nullptr;           // the design read into, or
+    TElementList* elementsOut_ = nullptr; // the element list read into
+    TElementList elements_;               // filled while the list is read
     TBinaryReader in_;
     int status_ = dfOk;
 
-    bool whole_;
-    std::vector<std::unique_ptr<TNode>> nodes_; // empty when the nodes are not kept
-    std::unique_ptr<TNode> scratch_;            // then each node is read into this one
+    std::vector<std::unique_ptr<TNode>> nodes_; // a design's nodes
     // Per node, its object indexes as read: a slice of attachedIndexes_.
     std::vector<TNodeRefs> attached_;
     std::vector<std::int16_t> attachedIndexes_;
-    std::vector<std::unique_ptr<TSchematicObject>> objects_;
+    std::vector<std::unique_ptr<TSchematicObject>> objects_; // a design's objects
+    std::vector<int> objElements_; // a list's objects: the element, -1 for a wire
     struct TRef {
         std::int16_t Node;
         bool Matched;
@@ -298,13 +200,14 @@ private:
     std::vector<TNodeRefs> objRefs_; // per object, its slice of refs_
     std::uint16_t nextNode_ = 1;
     int selected_ = 0;
+    int source_ = -1; // the element of the DC source
     // The definitions named so far: a design uses a handful of them.
     std::vector<std::pair<std::string_view, const TComponentDef*>> definitions_;
 };
 
 int TDecoder::Run(TDesignView& view, TAnalysisSettings& analyses, std::string* storedFileName) {
     const std::optional<std::string> header = Text();
-    if (!header || *header != kHeader)
+    if (!header || *header != DesignFileHeader)
         return header && header->starts_with(kHeaderName) ? dfOtherVersion : dfNotADesignFile;
 
     const std::optional<std::string> title = Text();
@@ -338,12 +241,12 @@ int TDecoder::Run(TDesignView& view, TAnalysisSettings& analyses, std::string* s
     AnalysisField(a.Tran.NoPrintTime);
     AnalysisField(a.Tran.StepCeiling);
 
-    nextNode_ = design_.NextNode;
+    nextNode_ = design_ ? design_->NextNode : 1;
     if (Ok()) {
         // Every node takes at least its kind, common part, position, number
         // and count: 12 bytes.
         const std::size_t count = Count(12, MaxCollectionItems);
-        if (whole_)
+        if (design_)
             nodes_.reserve(count);
         attached_.reserve(count);
         attachedIndexes_.reserve(count * 4); // untouched room costs no memory
@@ -362,7 +265,11 @@ int TDecoder::Run(TDesignView& view, TAnalysisSettings& analyses, std::string* s
         // The smallest object, a component without name, values or pins, takes
         // 17 bytes.
         const std::size_t count = Count(17, MaxCollectionItems);
-        objects_.reserve(count);
+        if (design_)
+            objects_.reserve(count);
+        else
+            objElements_.reserve(count);
+        elements_.Reserve(design_ ? 0 : count, design_ ? 0 : count, design_ ? 0 : count * 2);
         objRefs_.reserve(count);
         refs_.reserve(count * 2);
         for (std::size_t i = 0; i < count && Ok(); ++i) {
@@ -375,25 +282,37 @@ int TDecoder::Run(TDesignView& view, TAnalysisSettings& analyses, std::string* s
     if (Ok())
         Resolve(a, sourceIndex);
     if (!Ok())
-        return status_; // the loaded objects are discarded with the decoder
+        return status_; // what was loaded is discarded with the decoder
 
-    design_.Title = title;
-    design_.Nodes.AppendAll(std::move(nodes_));
-    design_.Objects.AppendAll(std::move(objects_));
-    design_.NextNode = nextNode_;
-    design_.CountSelected(selected_);
     KeepOneEnabled(a);
     view = v;
+    if (design_) {
+        design_->Title = title;
+        design_->Nodes.AppendAll(std::move(nodes_));
+        design_->Objects.AppendAll(std::move(objects_));
+        design_->NextNode = nextNode_;
+        design_->CountSelected(selected_);
+    } else {
+        elements_.Title = title;
+        elements_.ObjectCount = objRefs_.size();
+        elements_.Source = source_;
+        a.DC.Source = nullptr; // no object: the list names its source
+        elements_.KeepFile(std::move(in_));
+        *elementsOut_ = std::move(elements_);
+    }
     analyses = std::move(a);
     return dfOk;
 }
 
 void TDecoder::LoadNode() {
-    std::unique_ptr<TNode> node = scratch_ ? std::move(scratch_) : std::make_unique<TNode>(design_);
-    Common(*node);
-    node->Position = Point();
-    node->Number = Word();
-    if (node->Number == NoNumber)
+    struct {
+        TObjectState State;
+        std::int16_t Angle;
+    } common;
+    Common(common);
+    const TPoint position = Point();
+    const std::uint16_t number = Word();
+    if (number == NoNumber)
         Fail(dfBadReference);
     const std::size_t count = Count(2, MaxCollectionItems);
     const std::size_t first = attachedIndexes_.size();
@@ -401,41 +320,56 @@ void TDecoder::LoadNode() {
         attachedIndexes_.push_back(Int16());
     if (!Ok())
         return;
-    if (node->Number >= nextNode_)
-        nextNode_ = static_cast<std::uint16_t>(node->Number + 1);
-    if (whole_)
+    if (number >= nextNode_)
+        nextNode_ = static_cast<std::uint16_t>(number + 1);
+    if (design_) {
+        auto node = std::make_unique<TNode>(*design_);
+        node->State = common.State;
+        node->Angle = common.Angle;
+        node->Position = position;
+        node->Number = number;
         nodes_.push_back(std::move(node));
-    else
-        scratch_ = std::move(node);
+    }
     attached_.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)});
+}
+
+template <class T> void TDecoder::LoadComponent(TObjectKind kind, std::size_t firstRef) {
+    if (design_) {
+        auto c = std::make_unique<T>(*design_);
+        LoadComponentBody(*c);
+        if constexpr (std::is_same_v<T, TMeter>)
+            c->MeterMode = Byte();
+        if (Ok())
+            Loaded(std::move(c), firstRef, -1);
+        return;
+    }
+    TElement e;
+    e.Kind = kind;
+    e.ObjectIndex = static_cast<std::uint32_t>(objRefs_.size());
+    LoadComponentBody(e);
+    if (kind == okMeter)
+        e.MeterMode = Byte();
+    if (!Ok())
+        return;
+    Loaded(nullptr, firstRef, static_cast<int>(elements_.Elements.size()));
+    elements_.Elements.push_back(e);
 }
 
 void TDecoder::LoadObject(std::uint8_t kind) {
     const std::size_t firstRef = refs_.size();
-    std::unique_ptr<TSchematicObject> object;
     switch (kind) {
     case okWire:
         LoadWire();
         return;
-    case okComponent: {
-        auto c = std::make_unique<TComponent>(design_);
-        LoadComponentBody(*c);
-        object = std::move(c);
-        break;
-    }
-    case okGround: {
-        auto c = std::make_unique<TGround>(design_);
-        LoadComponentBody(*c);
-        object = std::move(c);
-        break;
-    }
-    case okMeter: {
-        auto c = std::make_unique<TMeter>(design_);
-        LoadComponentBody(*c);
-        c->MeterMode = Byte();
-        object = std::move(c);
-        break;
-    }
+    case okComponent:
+        LoadComponent<TComponent>(okComponent, firstRef);
+        return;
+    case okGround:
+        LoadComponent<TGround>(okGround, firstRef);
+        return;
+    case okMeter:
+        LoadComponent<TMeter>(okMeter, firstRef);
+        return;
     case okSubcircuit: {
         const int pins = Word();
         if (!Ok())
@@ -450,47 +384,56 @@ void TDecoder::LoadObject(std::uint8_t kind) {
             Fail(dfBadReference);
             return;
         }
-        auto c = std::make_unique<TSubcircuit>(design_);
-        LoadComponentBody(*c);
-        if (status_ == dfOk &&
-            c->Definition != &ComponentLibrary.At(static_cast<std::size_t>(index)))
+        const std::size_t elements = elements_.Elements.size();
+        LoadComponent<TSubcircuit>(okSubcircuit, firstRef);
+        const TComponentDef* def = nullptr;
+        if (status_ == dfOk)
+            def = design_ ? static_cast<const TComponent&>(*objects_.back()).Definition
+                          : elements_.Elements[elements].Definition;
+        if (status_ == dfOk && def != &ComponentLibrary.At(static_cast<std::size_t>(index)))
             Fail(dfBadReference);
-        object = std::move(c);
-        break;
+        return;
     }
     default:
         Fail(dfInvalidKind);
         return;
     }
-    if (!Ok())
-        return;
-    objects_.push_back(std::move(object));
-    objRefs_.push_back({static_cast<std::uint32_t>(firstRef),
-                        static_cast<std::uint32_t>(refs_.size() - firstRef)});
 }
 
 void TDecoder::LoadWire() {
     const std::size_t firstRef = refs_.size();
-    auto wire = std::make_unique<TWire>(design_);
-    Common(*wire);
-    wire->Number = Word();
-    wire->End1 = Point();
-    wire->End2 = Point();
+    std::unique_ptr<TWire> wire;
+    struct {
+        TObjectState State;
+        std::int16_t Angle;
+    } common;
+    Common(common);
+    const std::uint16_t number = Word();
+    const TPoint end1 = Point();
+    const TPoint end2 = Point();
     const std::int16_t first = Int16();
     const std::int16_t second = Int16();
     if (!Ok())
         return;
-    wire->Node1 = NodeAtIndex(first);
-    wire->Node2 = NodeAtIndex(second);
+    TNode* node1 = NodeAtIndex(first);
+    TNode* node2 = NodeAtIndex(second);
     if (!Ok())
         return;
     Reference(first);
     Reference(second);
-    if (wire->State == osSelected)
+    if (common.State == osSelected)
         ++selected_;
-    objects_.push_back(std::move(wire));
-    objRefs_.push_back({static_cast<std::uint32_t>(firstRef),
-                        static_cast<std::uint32_t>(refs_.size() - firstRef)});
+    if (design_) {
+        wire = std::make_unique<TWire>(*design_);
+        wire->State = common.State;
+        wire->Angle = common.Angle;
+        wire->Number = number;
+        wire->End1 = end1;
+        wire->End2 = end2;
+        wire->Node1 = node1;
+        wire->Node2 = node2;
+    }
+    Loaded(std::move(wire), firstRef, -1);
 }
 
 const TComponentDef* TDecoder::FindDefinition(std::string_view name) {
@@ -508,9 +451,13 @@ const TComponentDef* TDecoder::FindDefinition(std::string_view name) {
     return nullptr;
 }
 
-void TDecoder::LoadComponentBody(TComponent& c) {
+template <class T> void TDecoder::LoadComponentBody(T& c) {
+    constexpr bool kElement = std::is_same_v<T, TElement>;
     Common(c);
-    in_.ReadCounted(c.Name);
+    if constexpr (kElement)
+        c.Name = ListText().value_or(std::string_view());
+    else
+        in_.ReadCounted(c.Name);
     std::string scratch;
     const std::string_view defName = TextView(scratch);
     if (!Ok())
@@ -520,15 +467,28 @@ void TDecoder::LoadComponentBody(TComponent& c) {
         Fail(dfUnknownComponent);
         return;
     }
-    c.Definition = const_cast<TComponentDef*>(def);
-
     const std::size_t values = Count(2, std::numeric_limits<std::uint16_t>::max());
-    c.Values.reserve(std::max(values, def->Parameters.Params.size()));
-    for (std::size_t i = 0; i < values; ++i)
-        in_.ReadCounted(c.Values.emplace_back());
     // One value per parameter of the definition, as every user of Values
     // expects: a definition that gained parameters gets absent values.
-    c.Values.resize(def->Parameters.Params.size());
+    const std::size_t params = def->Parameters.Params.size();
+    if constexpr (kElement) {
+        c.Definition = def;
+        c.FirstValue = elements_.ValueEnd();
+        for (std::size_t i = 0; i < values; ++i) {
+            std::optional<std::string_view> value = ListText();
+            if (i < params)
+                elements_.AddValue(value);
+        }
+        for (std::size_t i = values; i < params; ++i)
+            elements_.AddValue(std::nullopt);
+        c.ValueCount = static_cast<std::uint32_t>(params);
+    } else {
+        c.Definition = const_cast<TComponentDef*>(def);
+        c.Values.reserve(std::max(values, params));
+        for (std::size_t i = 0; i < values; ++i)
+            in_.ReadCounted(c.Values.emplace_back());
+        c.Values.resize(params);
+    }
 
     const std::size_t pins = Word();
     if (!Ok())
@@ -541,14 +501,25 @@ void TDecoder::LoadComponentBody(TComponent& c) {
         Fail(dfTruncated);
         return;
     }
-    c.Pins.resize(pins);
-    for (TPinRecord& pin : c.Pins) {
-        pin.Number = Word();
+    if constexpr (kElement) {
+        c.FirstPin = elements_.PinEnd();
+        c.PinCount = static_cast<std::uint32_t>(pins);
+    } else {
+        c.Pins.resize(pins);
+    }
+    for (std::size_t i = 0; i < pins; ++i) {
+        const std::uint16_t number = Word();
         const std::int16_t index = Int16();
         if (!Ok())
             return;
-        pin.Node = NodeAtIndex(index);
+        [[maybe_unused]] TNode* node = NodeAtIndex(index);
         Reference(index);
+        if constexpr (kElement) {
+            elements_.AddPin(number);
+        } else {
+            c.Pins[i].Number = number;
+            c.Pins[i].Node = node;
+        }
     }
     c.Mirrored = Byte() != 0;
     c.Position = Point();
@@ -561,14 +532,15 @@ void TDecoder::LoadComponentBody(TComponent& c) {
 // of that object to that node (a wire end or a pin) and every reference by
 // an entry, so no object is reached through a node it does not use.
 void TDecoder::Resolve(TAnalysisSettings& analyses, std::int16_t sourceIndex) {
+    const std::size_t objects = objRefs_.size();
     for (std::size_t n = 0; n < attached_.size() && Ok(); ++n) {
-        TNode* node = whole_ ? nodes_[n].get() : nullptr;
+        TNode* node = design_ ? nodes_[n].get() : nullptr;
         const TNodeRefs& attached = attached_[n];
         if (node)
             node->Attached.reserve(attached.Count);
         for (std::size_t a = attached.First; a < attached.First + attached.Count; ++a) {
             const std::int16_t index = attachedIndexes_[a];
-            if (index < 0 || static_cast<std::size_t>(index) >= objects_.size()) {
+            if (index < 0 || static_cast<std::size_t>(index) >= objects) {
                 Fail(dfBadReference);
                 return;
             }
@@ -597,9 +569,13 @@ void TDecoder::Resolve(TAnalysisSettings& analyses, std::int16_t sourceIndex) {
     }
     if (sourceIndex == -1) {
         analyses.DC.Source = nullptr;
-    } else if (sourceIndex >= 0 && static_cast<std::size_t>(sourceIndex) < objects_.size() &&
-               AsComponent(objects_[static_cast<std::size_t>(sourceIndex)].get())) {
-        analyses.DC.Source = AsComponent(objects_[static_cast<std::size_t>(sourceIndex)].get());
+    } else if (sourceIndex >= 0 && static_cast<std::size_t>(sourceIndex) < objects &&
+               IsComponentAt(static_cast<std::size_t>(sourceIndex))) {
+        const auto at = static_cast<std::size_t>(sourceIndex);
+        if (design_)
+            analyses.DC.Source = AsComponent(objects_[at].get());
+        else
+            source_ = objElements_[at];
     } else {
         Fail(dfBadReference);
     }
@@ -638,75 +614,6 @@ void ShowDesignReadError(int status) {
                     MsgButtons::Ok);
 }
 
-int EncodeDesign(const TDesign& design, const TDesignView& view, const TAnalysisSettings& analyses,
-                 std::string& bytes) {
-    bytes.clear();
-    bytes.reserve(64 + design.Nodes.size() * 16 + design.Objects.size() * 48);
-    TEncoder out(design, bytes);
-    out.Text(kHeader);
-    out.OptionalText(design.Title);
-    out.Text(design.FileName);
-    out.Word(view.Zoom);
-    out.Long(view.XPos);
-    out.Long(view.XRange);
-    out.Long(view.YPos);
-    out.Long(view.YRange);
-
-    out.Byte(analyses.AC.Enabled ? 1 : 0);
-    out.Int16(analyses.AC.SweepType);
-    out.Text(analyses.AC.Points);
-    out.Text(analyses.AC.StartFrequency);
-    out.Text(analyses.AC.StopFrequency);
-    out.Byte(analyses.DC.Enabled ? 1 : 0);
-    if (analyses.DC.Source)
-        out.ObjectIndex(analyses.DC.Source);
-    else
-        out.Int16(-1);
-    out.Text(analyses.DC.Step);
-    out.Text(analyses.DC.StartVoltage);
-    out.Text(analyses.DC.StopVoltage);
-    out.Byte(analyses.Tran.Enabled ? 1 : 0);
-    out.Text(analyses.Tran.PrintStep);
-    out.Text(analyses.Tran.StopTime);
-    out.Text(analyses.Tran.NoPrintTime);
-    out.Text(analyses.Tran.StepCeiling);
-
-    out.Count(design.Nodes.size());
-    for (const TNode* node : design.Nodes)
-        out.Node(*node);
-    out.Count(design.Objects.size());
-    for (const TSchematicObject* object : design.Objects)
-        out.Object(*object);
-    return out.Status();
-}
-
-bool WriteDesign(const TDesign& design, const TDesignView& view, const TAnalysisSettings& analyses,
-                 const std::string& path) {
-    std::string bytes;
-    if (EncodeDesign(design, view, analyses, bytes) != dfOk) {
-        // A file that cannot be read back must not replace a good one.
-        ShowMessage("Application Error",
-                    "WriteDesign returned NIL\rPlease report this error to the author.",
-                    MsgIcon::Exclamation, MsgButtons::Ok);
-        return false;
-    }
-    AtomicFileWriter file(path);
-    if (!file.IsOpen()) {
-        // A missing directory is named as such; any other refusal (no
-        // access, a read-only or full disk) is the disk write error.
-        if (file.Error() == ENOENT || file.Error() == ENOTDIR)
-            ShowIoError(3);
-        else
-            ShowWriteError();
-        return false;
-    }
-    if (!file.Write(bytes) || !file.Commit()) {
-        ShowWriteError();
-        return false;
-    }
-    return true;
-}
-
 int DecodeDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
                  std::string_view bytes, std::string* storedFileName) {
     TDecoder decoder(design, TBinaryReader(bytes, IoReport::Silent));
@@ -721,7 +628,7 @@ std::string ReadingStatusText(const std::string& fileName, const std::string* st
 }
 
 int ReadDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
-               const std::string& path, std::string* statusText, TDesignParts parts) {
+               const std::string& path, std::string* statusText) {
     if (statusText)
         *statusText = ReadingStatusText(path, nullptr);
     TBinaryReader file = TBinaryReader::Open(path, IoReport::Silent);
@@ -729,11 +636,20 @@ int ReadDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
         return file.IoCode() == 100 ? dfReadError : dfCannotOpen;
     // The decoder reads the file's bytes where the reader holds them.
     std::string stored;
-    TDecoder decoder(design, std::move(file), parts);
+    TDecoder decoder(design, std::move(file));
     const int status = decoder.Run(view, analyses, &stored);
     if (statusText && status != dfOtherVersion && status != dfNotADesignFile)
         *statusText = ReadingStatusText(path, &stored);
     return status;
+}
+
+int ReadElementList(TElementList& elements, TAnalysisSettings& analyses, const std::string& path) {
+    TBinaryReader file = TBinaryReader::Open(path, IoReport::Silent);
+    if (!file.IsOpen())
+        return file.IoCode() == 100 ? dfReadError : dfCannotOpen;
+    TDesignView view;
+    TDecoder decoder(elements, std::move(file));
+    return decoder.Run(view, analyses, nullptr);
 }
 
 } // namespace tervan

@@ -9,6 +9,8 @@
 
 namespace tervan {
 
+class TElementList;
+
 // The editor's zoom and scroll state, kept in the design file.
 struct TDesignView {
     std::uint16_t Zoom = 100; // percent
@@ -23,6 +25,9 @@ struct TDesignView {
 // analysis records, then every node and every object by kind, all numbers
 // little-endian and every reference an index into Nodes or Objects, so list
 // order is part of the format.
+
+// The first text of every design file: the name and the format's version.
+inline constexpr std::string_view DesignFileHeader = "ZET DIVUZ\x02";
 
 // Status codes of the reader.
 enum TDesignFileStatus : int {
@@ -57,12 +62,6 @@ int EncodeDesign(const TDesign& design, const TDesignView& view, const TAnalysis
 bool WriteDesign(const TDesign& design, const TDesignView& view, const TAnalysisSettings& analyses,
                  const std::string& path);
 
-// What a read builds: the whole design, or what a netlist is made from, the
-// objects without the nodes (Nodes stays empty and no wire end or pin
-// points at a node). The file is checked as fully either way, with the same
-// statuses.
-enum class TDesignParts { Whole, ForNetlist };
-
 // Fills an empty, new design from the file's bytes; view and analyses receive
 // the file's state (the analysis texts start empty). On any status but dfOk
 // the design, view and analyses are left exactly as they were: nothing is
@@ -75,8 +74,14 @@ int DecodeDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses
 // shows while reading: Reading file"NAME". Original filename :STORED.
 // Shows no box: the caller reports the status with ShowDesignReadError.
 int ReadDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
-               const std::string& path, std::string* statusText = nullptr,
-               TDesignParts parts = TDesignParts::Whole);
+               const std::string& path, std::string* statusText = nullptr);
+
+// Reads the file at path into the list of its components, which must be
+// empty: what a netlist is made from, without a node, wire or component
+// object. The file is checked as fully as by ReadDesign, with the same
+// statuses, and on any but dfOk the list and analyses are left as they were.
+// analyses.DC.Source stays null: the list's Source names the source.
+int ReadElementList(TElementList& elements, TAnalysisSettings& analyses, const std::string& path);
 
 // The hint bar text of a read, cut to 200 characters.
 std::string ReadingStatusText(const std::string& fileName, const std::string* storedFileName);

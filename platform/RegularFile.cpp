@@ -9,28 +9,46 @@
 
 namespace tervan {
 
-int OpenRegularFile(const std::string& path) {
+namespace {
+
+// OpenRegularFile, keeping what fstat told about the file opened.
+int OpenChecked(const std::string& path, struct stat& st) {
     // O_NONBLOCK: opening a FIFO without a writer must not hang; it is
     // refused below anyway.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int fd = ::open(path.c_str(), kFlags);
     if (fd < 0)
         return -1;
-    struct stat st {};
     int err = 0;
+    // The status flags are known from the open: F_SETFL clears O_NONBLOCK
+    // without asking for them first.
     if (fstat(fd, &st) != 0)
         err = errno;
     else if (S_ISDIR(st.st_mode))
         err = EISDIR;
     else if (!S_ISREG(st.st_mode))
         err = kNotRegularFile;
-    else if (int flags = fcntl(fd, F_GETFL);
-             flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
+    else if (fcntl(fd, F_SETFL, kFlags & ~O_NONBLOCK) < 0)
         err = errno;
     if (err != 0) {
         ::close(fd);
         errno = err;
         return -1;
     }
+    return fd;
+}
+
+} // namespace
+
+int OpenRegularFile(const std::string& path) {
+    struct stat st {};
+    return OpenChecked(path, st);
+}
+
+int OpenRegularFile(const std::string& path, std::uint64_t& size) {
+    struct stat st {};
+    const int fd = OpenChecked(path, st);
+    size = fd >= 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     return fd;
 }
 
@@ -46,12 +64,11 @@ int ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t m
     // enough that the calls cost nothing.
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     bytes.clear();
-    int fd = OpenRegularFile(path);
+    struct stat st {};
+    int fd = OpenChecked(path, st);
     if (fd < 0)
         return errno != 0 ? errno : EIO;
-    std::uint64_t size = 0;
-    if (struct stat st{}; fstat(fd, &st) == 0)
-        size = static_cast<std::uint64_t>(st.st_size);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size > maxSize) {
         ::close(fd);
         return EFBIG;

@@ -16,6 +16,9 @@ namespace tervan {
 // otherwise: EISDIR for a directory, kNotRegularFile for a FIFO, a device or a
 // socket.
 int OpenRegularFile(const std::string& path);
+// The same, with the size the file had when it was opened (the check's own
+// fstat: no second call for it).
+int OpenRegularFile(const std::string& path, std::uint64_t& size);
 
 // The errno this module reports for a file that exists but is not a regular
 // file; strerror knows no text for it, RegularFileErrorText does.

@@ -128,17 +128,17 @@ void ShowReadError() {
 }
 
 TBinaryReader TBinaryReader::Open(const std::string& path, IoReport report) {
-    int fd = OpenForReading(path);
+    std::uint64_t size = 0;
+    int fd = OpenRegularFile(path, size);
     int err = fd < 0 ? errno : 0;
     std::unique_ptr<char[]> bytes;
     std::size_t used = 0;
     if (fd >= 0) {
         // Read straight into the buffer: one byte more than the size shows
         // the end of a file that kept its size.
-        struct stat st {};
         std::size_t room = 1 << 16;
-        if (fstat(fd, &st) == 0 && st.st_size > 0)
-            room = static_cast<std::size_t>(st.st_size) + 1;
+        if (size > 0)
+            room = static_cast<std::size_t>(size) + 1;
         bytes = std::make_unique_for_overwrite<char[]>(room);
         for (;;) {
             if (used == room) { // the file grew

@@ -59,6 +59,10 @@ std::string DetermineProgramDir(const std::optional<std::string>& option,
 }
 
 std::string DetermineProgramDir(const std::optional<std::string>& option) {
+    // The candidates cost a look at the executable's link and the installed
+    // directory: not needed when the option names the directory.
+    if (option)
+        return WithSlash(AbsolutePath(*option));
     return DetermineProgramDir(option, DefaultProgramDirCandidates());
 }
 

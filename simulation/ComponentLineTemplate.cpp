@@ -96,9 +96,9 @@ char* PutPinList(char* out, std::span<const std::uint16_t> nodes) {
 // one for every piece.
 void TComponentLineTemplate::Append(std::string& out, std::string_view name,
                                     const std::vector<TParamDef>& params,
-                                    const std::vector<std::optional<std::string>>& values,
+                                    std::span<const std::optional<std::string_view>> values,
                                     std::span<const std::uint16_t> nodes) const {
-    const auto valueAt = [&](int reference) -> const std::string* {
+    const auto valueAt = [&](int reference) -> const std::string_view* {
         const auto index = static_cast<std::size_t>(reference);
         if (index >= values.size() || !values[index] || IsNoneName(*values[index]))
             return nullptr;
@@ -115,7 +115,7 @@ void TComponentLineTemplate::Append(std::string& out, std::string_view name,
         if (part.Reference == kNodes) {
             room += 6 * nodes.size(); // a space and at most five digits
         } else if (part.Reference != kNoReference) {
-            if (const std::string* value = valueAt(part.Reference)) {
+            if (const std::string_view* value = valueAt(part.Reference)) {
                 room += value->size();
                 if (const TParamDef* def = paramAt(part.Reference)) {
                     room += def->Prefix ? def->Prefix->size() + 1 : 0;
@@ -135,7 +135,7 @@ void TComponentLineTemplate::Append(std::string& out, std::string_view name,
         }
         if (part.Reference == kNoReference)
             continue;
-        const std::string* value = valueAt(part.Reference);
+        const std::string_view* value = valueAt(part.Reference);
         if (!value)
             continue;
         const TParamDef* def = paramAt(part.Reference);

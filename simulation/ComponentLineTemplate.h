@@ -22,7 +22,7 @@ public:
 
     // Appends the component's line (ComponentLine) to out.
     void Append(std::string& out, std::string_view name, const std::vector<TParamDef>& params,
-                const std::vector<std::optional<std::string>>& values,
+                std::span<const std::optional<std::string_view>> values,
                 std::span<const std::uint16_t> nodes) const;
 
 private:

@@ -16,8 +16,8 @@ TDesignDocument::~TDesignDocument() {
     Design.RemoveDestroyListener(listener_);
 }
 
-int TDesignDocument::Read(const std::string& path, std::string* statusText, TDesignParts parts) {
-    return ReadDesign(Design, View, Analyses, path, statusText, parts);
+int TDesignDocument::Read(const std::string& path, std::string* statusText) {
+    return ReadDesign(Design, View, Analyses, path, statusText);
 }
 
 void TDesignDocument::Apply(TDCAnalysis result) {

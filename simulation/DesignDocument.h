@@ -22,8 +22,7 @@ public:
 
     // Reads a file into this new, empty document; the status of ReadDesign.
     // On failure the document stays as it was.
-    int Read(const std::string& path, std::string* statusText = nullptr,
-             TDesignParts parts = TDesignParts::Whole);
+    int Read(const std::string& path, std::string* statusText = nullptr);
     // WriteDesign: false after its box.
     bool Write(const std::string& path) const;
 

@@ -4,7 +4,7 @@
 #include "library/LibraryFile.h"
 #include "model/Component.h"
 #include "model/Design.h"
-#include "model/Meter.h"
+#include "model/ElementList.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "platform/Profile.h"
@@ -26,25 +26,12 @@ namespace {
 
 constexpr const char* kAMeterName = "&A-Meter";
 
-// The pin numbers of the component, into a buffer kept from line to line.
-std::span<const std::uint16_t> PinNumbers(const TComponent& c,
-                                          std::vector<std::uint16_t>& numbers) {
-    numbers.clear();
-    for (const TPinRecord& pin : c.Pins)
-        numbers.push_back(pin.Number);
-    return numbers;
-}
-
 std::string UpperAscii(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     }
     return text;
-}
-
-const TComponent* ComponentOf(const TSchematicObject* object) {
-    return IsComponentKind(object->Kind()) ? static_cast<const TComponent*>(object) : nullptr;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -65,27 +52,25 @@ char UpperChar(char c) {
 }
 
 // The element names written so far, compared without regard to case: an
-// open-addressed table of the components' slots in Objects, at most
-// half full: a few pages for a large design, where a node-based set cost an
-// allocation and a copy a name.
+// open-addressed table of element indexes, at most half full: a few pages
+// for a large design, where a node-based set cost an allocation and a copy a
+// name.
 class TElementNames {
 public:
-    explicit TElementNames(const TDesign& design) : design_(design) {
+    explicit TElementNames(const TElementList& elements) : elements_(elements) {
         std::size_t size = 16;
-        while (size < design.Objects.SlotCount() * 2)
+        while (size < elements.Elements.size() * 2)
             size *= 2;
         slots_.assign(size, kEmpty);
     }
 
-    // False when the name of the component (one of the design's Objects) is
-    // there already.
-    bool Insert(const TComponent& c) {
-        const auto slot = static_cast<std::uint32_t>(design_.Objects.SlotOf(&c));
-        const std::string_view name = NameAt(slot);
+    // False when the name of the element (by its index) is there already.
+    bool Insert(std::uint32_t element) {
+        const std::string_view name = NameAt(element);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
             if (slots_[i] == kEmpty) {
-                slots_[i] = slot;
+                slots_[i] = element;
                 return true;
             }
             if (Same(NameAt(slots_[i]), name))
@@ -96,9 +81,8 @@ public:
 private:
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 
-    std::string_view NameAt(std::uint32_t slot) const {
-        const auto* c = static_cast<const TComponent*>(design_.Objects.Slot(slot));
-        return c->Name ? std::string_view(*c->Name) : std::string_view();
+    std::string_view NameAt(std::uint32_t element) const {
+        return elements_.Elements[element].Name;
     }
     static std::size_t Hash(std::string_view name) {
         std::size_t h = 14695981039346656037ULL;
@@ -108,7 +92,7 @@ private:
     }
     static bool Same(std::string_view a, std::string_view b) { return EqualsNoCase(a, b); }
 
-    const TDesign& design_;
+    const TElementList& elements_;
     std::vector<std::uint32_t> slots_;
 };
 
@@ -136,24 +120,37 @@ std::string TitleLine(std::string_view title) {
 
 } // namespace
 
-TNetlistConverter::TNetlistConverter(const std::string& path, const TDesign& design,
+TNetlistConverter::TNetlistConverter(const std::string& path, TElementList built,
+                                     const TElementList* elements,
                                      const TAnalysisSettings& analyses,
                                      const TProgressFactory& progress)
-    : file_(path, FileDurability::Regenerable), design_(design), analyses_(analyses),
-      progress_(progress) {}
+    : file_(path, FileDurability::Regenerable), built_(std::move(built)),
+      elements_(elements ? *elements : built_), analyses_(analyses), progress_(progress) {}
 
-std::unique_ptr<TNetlistConverter> TNetlistConverter::Create(const std::string& path,
-                                                             const TDesign& design,
-                                                             const TAnalysisSettings& analyses,
-                                                             const TProgressFactory& progress) {
-    std::unique_ptr<TNetlistConverter> converter(
-        new TNetlistConverter(path, design, analyses, progress));
+std::unique_ptr<TNetlistConverter>
+TNetlistConverter::Opened(std::unique_ptr<TNetlistConverter> converter) {
     if (!converter->file_.IsOpen()) {
         const int err = converter->file_.Error();
         ShowIoError(err == ENOENT ? 3 : IoErrorFromErrno(err, IoDirection::Writing));
         return nullptr;
     }
     return converter;
+}
+
+std::unique_ptr<TNetlistConverter> TNetlistConverter::Create(const std::string& path,
+                                                             const TDesign& design,
+                                                             const TAnalysisSettings& analyses,
+                                                             const TProgressFactory& progress) {
+    return Opened(std::unique_ptr<TNetlistConverter>(new TNetlistConverter(
+        path, TElementList::FromDesign(design, analyses.DC.Source), nullptr, analyses, progress)));
+}
+
+std::unique_ptr<TNetlistConverter> TNetlistConverter::Create(const std::string& path,
+                                                             const TElementList& elements,
+                                                             const TAnalysisSettings& analyses,
+                                                             const TProgressFactory& progress) {
+    return Opened(std::unique_ptr<TNetlistConverter>(
+        new TNetlistConverter(path, TElementList(), &elements, analyses, progress)));
 }
 
 void TNetlistConverter::Line(const std::string& text) {
@@ -164,35 +161,29 @@ void TNetlistConverter::Line(const std::string& text) {
 bool TNetlistConverter::Convert() {
     text_.clear();
     // About a line of 30 bytes a component: one allocation for a typical design.
-    text_.reserve(256 + 32 * design_.Objects.size());
-    bool grounded = false;
-    for (const TSchematicObject* object : design_.Objects) {
-        if (object->Kind() == okGround) {
-            grounded = true;
-            break;
-        }
-    }
+    text_.reserve(256 + 32 * elements_.ObjectCount);
+    const bool grounded = std::any_of(elements_.Elements.begin(), elements_.Elements.end(),
+                                      [](const TElement& e) { return e.Kind == okGround; });
     if (!grounded) {
         SimulationError("No ground in design. Each design must have a ground.\rSimulation halted");
         return false;
     }
     if (!CheckAnalysisSelected(analyses_))
         return false;
-    const bool sourceKnown = analyses_.DC.Source && ContainsObject(design_, analyses_.DC.Source);
-    if (analyses_.DC.Enabled && !analyses_.AC.Enabled && !sourceKnown) {
+    const TElement* source = elements_.SourceElement();
+    if (analyses_.DC.Enabled && !analyses_.AC.Enabled && !source) {
         SimulationError(
             "The DC analysis has no source.\rChoose the source in the DC analysis settings.");
         return false;
     }
 
-    const bool titled = design_.Title && !design_.Title->empty();
-    Line(titled ? TitleLine(*design_.Title) : std::string("No Title"));
+    const bool titled = elements_.Title && !elements_.Title->empty();
+    Line(titled ? TitleLine(*elements_.Title) : std::string("No Title"));
     CopyModels();
     if (!WriteComponents())
         return false;
     WritePrintLine();
-    const TComponent* source = sourceKnown ? analyses_.DC.Source : nullptr;
-    Line(AnalysisLine(analyses_, source && source->Name ? *source->Name : std::string()));
+    Line(AnalysisLine(analyses_, source ? source->Name : std::string_view()));
     Line(".WIDTH OUT=80");
     Line(".END");
 
@@ -209,24 +200,25 @@ bool TNetlistConverter::Convert() {
 void TNetlistConverter::CopyModels() {
     TLibraryFileScope scope; // each library file is read once
     std::set<std::pair<TParamKind, std::string>> copied;
-    for (const TSchematicObject* object : design_.Objects) {
-        const TComponent* c = ComponentOf(object);
-        if (!c || !c->Definition)
+    for (const TElement& e : elements_.Elements) {
+        if (!e.Definition)
             continue;
-        const std::vector<TParamDef>& params = c->Definition->Parameters.Params;
-        for (std::size_t i = 0; i < params.size() && i < c->Values.size(); ++i) {
+        const std::vector<TParamDef>& params = e.Definition->Parameters.Params;
+        const std::span<const std::optional<std::string_view>> values = elements_.Values(e);
+        for (std::size_t i = 0; i < params.size() && i < values.size(); ++i) {
             const TParamDef& def = params[i];
             if (def.Kind != pkModel && def.Kind != pkCircuit)
                 continue;
-            const std::optional<std::string>& value = c->Values[i];
+            const std::optional<std::string_view>& value = values[i];
             if (!value || IsNoneName(*value) || !def.LibraryFile)
                 continue;
-            if (!copied.emplace(def.Kind, UpperAscii(*value)).second)
+            const std::string name(*value);
+            if (!copied.emplace(def.Kind, UpperAscii(name)).second)
                 continue;
             if (def.Kind == pkModel)
-                CopyModel(*def.LibraryFile, *value, text_);
+                CopyModel(*def.LibraryFile, name, text_);
             else
-                CopySubcircuit(*def.LibraryFile, *value, text_);
+                CopySubcircuit(*def.LibraryFile, name, text_);
         }
     }
 }
@@ -236,19 +228,24 @@ void TNetlistConverter::CopyModels() {
 bool TNetlistConverter::WriteComponents() {
     std::unique_ptr<TProgress> progress;
     if (progress_) {
-        const std::size_t total = std::min<std::size_t>(design_.Objects.size(), 0xFFFF);
+        const std::size_t total = std::min<std::size_t>(elements_.ObjectCount, 0xFFFF);
         progress = progress_("Converting...", static_cast<std::uint16_t>(total));
     }
-    std::size_t done = 0;
-    TElementNames written(design_);
-    const auto unique = [&](const TComponent& c, std::string_view name) {
-        if (written.Insert(c))
+    // One step per object, the wires between the elements included.
+    std::size_t reported = 0;
+    const auto advance = [&](std::size_t done) {
+        for (; progress && reported < done; ++reported)
+            progress->SetProgress(
+                static_cast<std::uint16_t>(std::min<std::size_t>(reported + 1, 0xFFFF)));
+    };
+    TElementNames written(elements_);
+    const auto unique = [&](std::uint32_t element, std::string_view name) {
+        if (written.Insert(element))
             return true;
         SimulationError("Two components are named " + NetlistText(name) +
                         ".\rGive one of them another name in its properties dialog.");
         return false;
     };
-    std::vector<std::uint16_t> pins;
     // Each definition's text is taken apart once: a design uses a handful.
     std::vector<std::pair<const TComponentDef*, TComponentLineTemplate>> templates;
     const auto templateOf =
@@ -259,44 +256,42 @@ bool TNetlistConverter::WriteComponents() {
         }
         return templates.emplace_back(&def, TComponentLineTemplate(*def.Parameters.DefText)).second;
     };
-    for (const TSchematicObject* object : design_.Objects) {
-        ++done;
-        if (progress)
-            progress->SetProgress(static_cast<std::uint16_t>(std::min<std::size_t>(done, 0xFFFF)));
-        const TComponent* c = ComponentOf(object);
-        if (!c || object->Kind() == okGround)
+    for (std::uint32_t i = 0; i < elements_.Elements.size(); ++i) {
+        const TElement& e = elements_.Elements[i];
+        const std::size_t done = e.ObjectIndex + std::size_t{1};
+        advance(done);
+        if (e.Kind == okGround)
             continue;
-        const std::string_view name = c->Name ? std::string_view(*c->Name) : std::string_view();
-        if (object->Kind() == okMeter) {
-            if (c->Definition && c->Definition->Name == kAMeterName) {
-                if (!CheckName(*c, name, 'V', done) || !unique(*c, name))
+        if (e.Kind == okMeter) {
+            if (e.Definition && e.Definition->Name == kAMeterName) {
+                if (!CheckName(e, 'V', done) || !unique(i, e.Name))
                     return false;
-                AppendAmmeterLine(text_, name, PinNumbers(*c, pins));
+                AppendAmmeterLine(text_, e.Name, elements_.Pins(e));
                 text_ += "\r\n";
             }
             continue;
         }
         // Only a definition text makes a netlist line (a built-in symbol
         // among the components can come only from a file made elsewhere).
-        if (!c->Definition || !c->Definition->Parameters.DefText ||
-            c->Definition->Parameters.DefText->empty())
+        if (!e.Definition || !e.Definition->Parameters.DefText ||
+            e.Definition->Parameters.DefText->empty())
             continue;
-        const TParamBlock& block = c->Definition->Parameters;
-        if (!CheckName(*c, name, block.DefText->front(), done) || !unique(*c, name))
+        const TParamBlock& block = e.Definition->Parameters;
+        if (!CheckName(e, block.DefText->front(), done) || !unique(i, e.Name))
             return false;
-        templateOf(*c->Definition)
-            .Append(text_, name, block.Params, c->Values, PinNumbers(*c, pins));
+        templateOf(*e.Definition)
+            .Append(text_, e.Name, block.Params, elements_.Values(e), elements_.Pins(e));
         text_ += "\r\n";
     }
+    advance(elements_.ObjectCount);
     return true;
 }
 
-bool TNetlistConverter::CheckName(const TComponent& c, std::string_view name, char letter,
-                                  std::size_t index) {
-    if (IsElementName(name, letter))
+bool TNetlistConverter::CheckName(const TElement& e, char letter, std::size_t index) {
+    if (IsElementName(e.Name, letter))
         return true;
-    SimulationError("The name \"" + NetlistText(name) + "\" of object " + std::to_string(index) +
-                    " at (" + std::to_string(c.Position.X) + ", " + std::to_string(c.Position.Y) +
+    SimulationError("The name \"" + NetlistText(e.Name) + "\" of object " + std::to_string(index) +
+                    " at (" + std::to_string(e.Position.X) + ", " + std::to_string(e.Position.Y) +
                     ") cannot be written to the netlist.\rA name must begin with the letter " +
                     std::string(1, UpperChar(letter)) +
                     " and hold no spaces. Rename the object and start the simulation again.");
@@ -305,14 +300,13 @@ bool TNetlistConverter::CheckName(const TComponent& c, std::string_view name, ch
 
 void TNetlistConverter::WritePrintLine() {
     std::string line = ".PRINT" + PrintKeyword(analyses_);
-    for (const TSchematicObject* object : design_.Objects) {
-        if (object->Kind() != okMeter)
+    for (const TElement& e : elements_.Elements) {
+        if (e.Kind != okMeter)
             continue;
-        const auto& meter = static_cast<const TMeter&>(*object);
-        if (meter.Pins.size() < 2)
+        const std::span<const std::uint16_t> pins = elements_.Pins(e);
+        if (pins.size() < 2)
             continue;
-        line += PrintItem(meter.MeterMode, meter.Pins[0].Number, meter.Pins[1].Number,
-                          meter.Name.value_or(std::string()));
+        line += PrintItem(e.MeterMode, pins[0], pins[1], e.Name);
     }
     Line(line);
 }
@@ -343,18 +337,26 @@ std::string NetlistPathFor(const std::string& designFileName) {
 std::optional<std::string> WriteNetlist(const TDesign& design, const TAnalysisSettings& analyses,
                                         const std::string& netlistPath,
                                         const TProgressFactory& progress) {
+    TElementList elements = TElementList::FromDesign(design, analyses.DC.Source);
+    return WriteNetlist(elements, analyses, netlistPath, progress);
+}
+
+std::optional<std::string> WriteNetlist(const TElementList& elements,
+                                        const TAnalysisSettings& analyses,
+                                        const std::string& netlistPath,
+                                        const TProgressFactory& progress) {
     if (!CheckAnalysisSelected(analyses))
         return std::nullopt;
-    if (SameFile(netlistPath, design.FileName)) {
+    if (SameFile(netlistPath, elements.FileName)) {
         // An input extension of "gef" would write the netlist over the design.
         ShowMessage("Simmulation error",
-                    "The netlist would replace the design file " + design.FileName +
+                    "The netlist would replace the design file " + elements.FileName +
                         ".\rChoose another input extension in the settings.",
                     MsgIcon::Information, MsgButtons::Ok);
         return std::nullopt;
     }
     std::unique_ptr<TNetlistConverter> converter =
-        TNetlistConverter::Create(netlistPath, design, analyses, progress);
+        TNetlistConverter::Create(netlistPath, elements, analyses, progress);
     if (!converter) {
         ShowMessage("Simmulation error", "Could not create the convert object",
                     MsgIcon::Information, MsgButtons::Ok);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AnalysisSettings.h"
+#include "model/ElementList.h"
 #include "platform/AtomicFile.h"
 #include "simulation/Progress.h"
 
@@ -11,7 +12,6 @@
 
 namespace tervan {
 
-class TComponent;
 class TDesign;
 
 // Converts one design into the simulator's input file: the title line, the
@@ -31,6 +31,12 @@ public:
     static std::unique_ptr<TNetlistConverter> Create(const std::string& path, const TDesign& design,
                                                      const TAnalysisSettings& analyses,
                                                      const TProgressFactory& progress = {});
+    // The same for a design's element list, which must outlive the converter;
+    // its Source is the DC source (analyses.DC.Source is not looked at).
+    static std::unique_ptr<TNetlistConverter> Create(const std::string& path,
+                                                     const TElementList& elements,
+                                                     const TAnalysisSettings& analyses,
+                                                     const TProgressFactory& progress = {});
 
     // Writes the whole netlist. False after a box: no ground, no analysis or
     // no DC source, an element name that cannot start its line or that two
@@ -42,17 +48,21 @@ public:
     const std::string& Text() const { return text_; }
 
 private:
-    TNetlistConverter(const std::string& path, const TDesign& design,
+    // Converts elements, or built when elements is null.
+    TNetlistConverter(const std::string& path, TElementList built, const TElementList* elements,
                       const TAnalysisSettings& analyses, const TProgressFactory& progress);
+    // The converter, or null after the box when its file could not be made.
+    static std::unique_ptr<TNetlistConverter> Opened(std::unique_ptr<TNetlistConverter> converter);
 
     void CopyModels();
     bool WriteComponents();
-    bool CheckName(const TComponent& c, std::string_view name, char letter, std::size_t index);
+    bool CheckName(const TElement& e, char letter, std::size_t index);
     void WritePrintLine();
     void Line(const std::string& text);
 
     AtomicFileWriter file_;
-    const TDesign& design_;
+    TElementList built_;
+    const TElementList& elements_;
     const TAnalysisSettings& analyses_;
     TProgressFactory progress_;
     std::string text_;
@@ -67,6 +77,12 @@ bool CheckAnalysisSelected(const TAnalysisSettings& analyses);
 // name), with the boxes of each step; a netlist path that names the design
 // file itself is refused. The netlist's path on success, none after a box.
 std::optional<std::string> WriteNetlist(const TDesign& design, const TAnalysisSettings& analyses,
+                                        const std::string& netlistPath,
+                                        const TProgressFactory& progress = {});
+// The same for a design read as its element list (ReadElementList), whose
+// FileName is the design's file.
+std::optional<std::string> WriteNetlist(const TElementList& elements,
+                                        const TAnalysisSettings& analyses,
                                         const std::string& netlistPath,
                                         const TProgressFactory& progress = {});
 

@@ -69,7 +69,11 @@ void AppendComponentLine(std::string& line, std::string_view name, std::string_v
                          const std::vector<TParamDef>& params,
                          const std::vector<std::optional<std::string>>& values,
                          std::span<const std::uint16_t> nodes) {
-    TComponentLineTemplate(defText).Append(line, name, params, values, nodes);
+    std::vector<std::optional<std::string_view>> views;
+    views.reserve(values.size());
+    for (const std::optional<std::string>& value : values)
+        views.push_back(value ? std::optional<std::string_view>(*value) : std::nullopt);
+    TComponentLineTemplate(defText).Append(line, name, params, views, nodes);
 }
 
 std::string ComponentLine(std::string_view name, std::string_view defText,

@@ -1,7 +1,9 @@
 #include "model/DesignFile.h"
+#include "library/ComponentDef.h"
 #include "model/Component.h"
 #include "model/DesignCheck.h"
 #include "model/DrawDevice.h"
+#include "model/ElementList.h"
 #include "model/Meter.h"
 #include "model/Node.h"
 #include "model/Wire.h"
@@ -58,6 +60,8 @@ struct TSmallFile {
     int groundNodeSecond = 2; // N2's second attached object: the wire
     int objectCount = 3;
     int resistorKind = 1;
+    std::string resistorName = "R1";
+    std::vector<std::string> resistorValues = {"1K"};
     std::string resistorDef = "&Resistor";
     int resistorPins = 2;
     int wireState = 1;
@@ -86,7 +90,10 @@ struct TSmallFile {
             .Word(1)
             .Word(groundNodeSecond);
         b.Word(objectCount);
-        b.Byte(resistorKind).Byte(1).Word(0).Text("R1").Text(resistorDef).Word(1).Text("1K");
+        b.Byte(resistorKind).Byte(1).Word(0).Text(resistorName).Text(resistorDef);
+        b.Word(static_cast<int>(resistorValues.size()));
+        for (const std::string& value : resistorValues)
+            b.Text(value);
         b.Word(resistorPins).Word(1).Word(0).Word(0).Word(1);
         for (int i = 2; i < resistorPins; ++i)
             b.Word(0).Word(1);
@@ -114,7 +121,7 @@ protected:
         return bytes;
     }
     // Decoding must fail with the status and leave the document as new,
-    // also when the file is read for a netlist only (without its nodes).
+    // also when the file is read for a netlist only (as its element list).
     static void ExpectRefused(const std::string& bytes, int status, const std::string& what) {
         TDesignDocument doc;
         const std::string fresh = test::DumpDocument(doc);
@@ -122,11 +129,13 @@ protected:
         EXPECT_EQ(test::DumpDocument(doc), fresh) << what;
 
         test::TempDir dir;
-        TDesignDocument forNetlist;
-        EXPECT_EQ(forNetlist.Read(dir.Write("d.gef", bytes), nullptr, TDesignParts::ForNetlist),
-                  status)
+        TElementList elements;
+        TAnalysisSettings analyses = EmptyAnalysisSettings();
+        EXPECT_EQ(ReadElementList(elements, analyses, dir.Write("d.gef", bytes)), status)
             << what << " (for a netlist)";
-        EXPECT_EQ(test::DumpDocument(forNetlist), fresh) << what << " (for a netlist)";
+        EXPECT_TRUE(elements.Elements.empty() && !elements.Title && elements.ObjectCount == 0)
+            << what << " (for a netlist)";
+        EXPECT_EQ(analyses.AC.Points, EmptyAnalysisSettings().AC.Points) << what;
     }
 };
 
@@ -341,6 +350,76 @@ TEST_F(DesignFileTest, EveryKindSurvivesARoundTrip) {
         EXPECT_EQ(test::DumpDocument(copy), test::DumpDocument(original)) << example.FileName;
         EXPECT_TRUE(CheckDesign(copy.Design).empty()) << example.FileName;
     }
+}
+
+// Everything an element list holds, one line an element.
+std::string DumpElements(const TElementList& list) {
+    std::string out = list.Title.value_or("(no title)") + " objects " +
+                      std::to_string(list.ObjectCount) + " source " + std::to_string(list.Source) +
+                      "\n";
+    for (const TElement& e : list.Elements) {
+        out += std::to_string(e.Kind) + " " + std::to_string(e.State) + " " +
+               std::to_string(e.Angle) + " " + std::to_string(e.MeterMode) +
+               (e.Mirrored ? " mirrored " : " ") + std::to_string(e.Position.X) + "," +
+               std::to_string(e.Position.Y) + " #" + std::to_string(e.ObjectIndex) + " [" +
+               std::string(e.Name) + "] " + (e.Definition ? e.Definition->Name : "(none)");
+        for (const std::optional<std::string_view>& value : list.Values(e))
+            out += value ? " '" + std::string(*value) + "'" : std::string(" -");
+        for (std::uint16_t pin : list.Pins(e))
+            out += " n" + std::to_string(pin);
+        out += "\n";
+    }
+    return out;
+}
+
+// The element list read from a file holds what the design read whole holds:
+// every kind, the source, values a definition lacks or has too many of, and
+// texts that had to be decoded.
+TEST_F(DesignFileTest, TheElementListHoldsWhatTheWholeReadHolds) {
+    TDesignDocument doc;
+    TDesignBuilder b(doc);
+    TComponent* v1 = b.Place("&DC voltage source", {-100, 0}, {"5"});
+    TComponent* d1 = b.Place("Diod&e", {0, 0}, {"1N4148"});
+    TComponent* g1 = b.PlaceGround({-100, -80});
+    TMeter* m1 = b.PlaceMeter(3, {100, 0});
+    b.PlaceMeter(10, {200, 0});
+    b.PlaceSubcircuit("OPAMP", {0, 200});
+    b.Wire(v1, 0, d1, 0);
+    b.Wire(v1, 1, g1, 0);
+    b.Wire(m1, 1, d1, 0);
+    ASSERT_TRUE(b.Finish());
+    d1->Mirrored = true;
+    d1->Angle = 90;
+    doc.Analyses.DC = {true, "0.1", "-1", "1", d1};
+
+    TSmallFile latin;
+    latin.resistorName = "R\xE9";          // Latin-1, decoded when read
+    latin.resistorValues = {"\xB5", "2K"}; // one more than the resistor has
+    TSmallFile fewer;
+    fewer.resistorValues = {};
+
+    test::TempDir dir;
+    const std::vector<std::string> files = {dir.Write("kinds.gef", Encode(doc)),
+                                            dir.Write("latin.gef", latin.Bytes()),
+                                            dir.Write("fewer.gef", fewer.Bytes())};
+    for (const std::string& file : files) {
+        TDesignDocument whole;
+        ASSERT_EQ(whole.Read(file), dfOk) << file;
+        TElementList elements;
+        TAnalysisSettings analyses;
+        ASSERT_EQ(ReadElementList(elements, analyses, file), dfOk) << file;
+        EXPECT_EQ(DumpElements(elements),
+                  DumpElements(TElementList::FromDesign(whole.Design, whole.Analyses.DC.Source)))
+            << file;
+        EXPECT_EQ(analyses.DC.Source, nullptr) << file;
+        EXPECT_EQ(analyses.DC.Step, whole.Analyses.DC.Step) << file;
+    }
+    TElementList elements;
+    TAnalysisSettings analyses;
+    ASSERT_EQ(ReadElementList(elements, analyses, files[0]), dfOk);
+    ASSERT_NE(elements.SourceElement(), nullptr);
+    EXPECT_EQ(elements.SourceElement()->Name, "D1");
+    EXPECT_EQ(elements.Elements.size() + 3, elements.ObjectCount); // three wires
 }
 
 TEST_F(DesignFileTest, LoadingFormsAndLeftOpenPoints) {

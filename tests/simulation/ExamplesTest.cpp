@@ -1,4 +1,6 @@
 #include "model/DesignCheck.h"
+#include "model/DesignFile.h"
+#include "model/ElementList.h"
 #include "platform/Environment.h"
 #include "simulation/DesignDocument.h"
 #include "simulation/NetlistConverter.h"
@@ -91,13 +93,13 @@ TEST_F(ExamplesTest, EachExampleNetlistsAndSimulates) {
         for (const std::string& line : e.lines)
             EXPECT_THAT(text, HasSubstr(line + "\r\n")) << e.file;
 
-        // Read without its nodes, as tervan-cli netlist reads it: the same netlist.
-        TDesignDocument objects;
-        ASSERT_EQ(objects.Read(copy, nullptr, TDesignParts::ForNetlist), dfOk) << e.file;
-        EXPECT_TRUE(objects.Design.Nodes.empty()) << e.file;
-        objects.Design.FileName = copy;
+        // Read as its element list, as tervan-cli netlist reads it: the same netlist.
+        TElementList elements;
+        TAnalysisSettings analyses;
+        ASSERT_EQ(ReadElementList(elements, analyses, copy), dfOk) << e.file;
+        elements.FileName = copy;
         const std::string again = dir.File("again.cir");
-        ASSERT_TRUE(WriteNetlist(objects.Design, objects.Analyses, again)) << e.file;
+        ASSERT_TRUE(WriteNetlist(elements, analyses, again)) << e.file;
         EXPECT_EQ(test::TempDir::Read(again), text) << e.file;
 
         const std::string log = *netlist + ".log";
