@@ -14,8 +14,6 @@ namespace tervan {
 
 namespace {
 
-constexpr std::string_view kNoChars = "";
-
 bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -39,67 +37,11 @@ std::string TitlesLayoutLine(std::string_view layout) {
     return LayoutLine(layout, line);
 }
 
-// Where the spaces from p on end: a word at a time, the first byte that is
-// not a space found from its bits.
-const char* SpacesEnd(const char* p, const char* end) {
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p, 8);
-        w ^= 0x2020202020202020ULL;
-        if (w != 0)
-            return p + std::countr_zero(w) / 8;
-    }
-    while (p != end && *p == ' ')
-        ++p;
-    return p;
-}
-
 std::uint32_t AllGraphs(std::size_t count) {
     return count >= 32 ? 0xFFFFFFFFU : (std::uint32_t{1} << count) - 1;
 }
 
 } // namespace
-
-void NormaliseLine(std::string_view line, std::string& out) {
-    out.resize(line.size() + 3);
-    char* o = out.data();
-    std::size_t i = line.find_first_not_of(" \t");
-    if (i == std::string_view::npos)
-        i = line.size();
-    const char* p = line.data() + i;
-    const char* end = line.data() + line.size();
-    if (line.find('\t', i) != std::string_view::npos) {
-        for (; p != end; ++p) {
-            if (*p == '\t')
-                *o++ = kFieldSeparator;
-            else if (*p != ' ')
-                *o++ = *p;
-        }
-    } else {
-        while (p != end) {
-            const char* space =
-                static_cast<const char*>(std::memchr(p, ' ', static_cast<std::size_t>(end - p)));
-            const char* q = space != nullptr ? space : end;
-            std::memcpy(o, p, static_cast<std::size_t>(q - p));
-            o += q - p;
-            p = q;
-            while (q != end && *q == ' ')
-                ++q;
-            if (q - p >= 2)
-                *o++ = kFieldSeparator;
-            p = q;
-        }
-    }
-    for (int k = 0; k < 3; ++k)
-        *o++ = kFieldSeparator;
-    out.resize(static_cast<std::size_t>(o - out.data()));
-}
-
-std::string NormaliseLine(std::string_view line) {
-    std::string out;
-    NormaliseLine(line, out);
-    return out;
-}
 
 void SplitTitles(std::vector<std::string>& titles, std::size_t graphCount, std::string_view text) {
     std::size_t offset = 0;
@@ -163,29 +105,6 @@ std::size_t TOutputReader::FindTable(const std::optional<std::string>& layout, s
     return found;
 }
 
-// What the fields of one line gave: their values (as many as a row keeps),
-// their number and the width they set.
-struct TLineFields {
-    long double values[TGraphData::kMaxGraphs + 1];
-    std::size_t count = 0;
-    std::uint16_t digits = 0;
-
-    // One number of the line, the rest of the line's last lower-case "e"
-    // known: the first lower-case "e" of the rest, else its first "E", sets
-    // the width when it stands in this field.
-    void Add(const TFieldScan& scan, const char* field, std::size_t at, std::size_t lastLower) {
-        if (scan.exponentLetter != std::string_view::npos) {
-            const bool lower = field[scan.exponentLetter] == 'e';
-            if ((lower || lastLower == std::string_view::npos || lastLower < at) &&
-                scan.exponentLetter + 1 < digits)
-                digits = static_cast<std::uint16_t>(scan.exponentLetter + 1);
-        }
-        if (count <= TGraphData::kMaxGraphs)
-            StoreFieldValue(scan, values[count]);
-        ++count;
-    }
-};
-
 TOutputReader::TLineResult TOutputReader::AppendRow(const TLineFields& fields) {
     if (data_.Rows.size() >= TGraphData::kMaxRows) {
         rowsCut_ = true;
@@ -203,80 +122,11 @@ TOutputReader::TLineResult TOutputReader::AppendRow(const TLineFields& fields) {
     return TLineResult::Row;
 }
 
-TOutputReader::TLineResult TOutputReader::ParseLine(std::string_view s) {
-    std::string_view rest = s;
-    if (header_.SkipFirstColumn) {
-        std::size_t sep = rest.find(kFieldSeparator);
-        rest = sep == std::string_view::npos ? kNoChars : rest.substr(sep + 1);
-    }
-    const std::size_t lastLower = rest.rfind('e');
+TOutputReader::TLineResult TOutputReader::ParseLine(std::string_view normalised) {
     TLineFields fields;
     fields.digits = data_.Digits;
-    const char* const base = rest.data();
-    const char* const end = base + rest.size();
-    const char* p = base;
-    do {
-        // A field is a number up to the next separator; an empty field, or
-        // one that holds more than a number, is not.
-        TFieldScan scan = ScanField(p, end, s.data());
-        const char* next = p + scan.length;
-        if (!scan.number || next == end || *next != kFieldSeparator)
-            return TLineResult::NotData;
-        fields.Add(scan, p, static_cast<std::size_t>(p - base), lastLower);
-        p = next + 1;
-    } while (!(end - p >= 2 && p[0] == kFieldSeparator && p[1] == kFieldSeparator));
-    return AppendRow(fields);
-}
-
-bool TOutputReader::ParseRawLine(std::string_view line, TLineResult& result) {
-    // The common data line: no tabs, numbers two or more spaces apart. It
-    // gives what NormaliseLine and ParseLine give; anything else (a single
-    // space inside a field, a field that is not a number) goes that way.
-    if (std::memchr(line.data(), '\t', line.size()) != nullptr)
-        return false;
-    const char* const lineStart = line.data();
-    const char* const end = lineStart + line.size();
-    const char* p = lineStart;
-    while (p != end && *p == ' ')
-        ++p;
-    auto skipRun = [end](const char* q, bool& ends) {
-        // At a field's end: two or more spaces, or spaces up to the line end.
-        const char* r = SpacesEnd(q, end);
-        ends = r == end;
-        return r - q >= 2 || ends ? r : nullptr;
-    };
-    if (header_.SkipFirstColumn) {
-        // The first field ends at the first two spaces.
-        const char* space =
-            static_cast<const char*>(std::memchr(p, ' ', static_cast<std::size_t>(end - p)));
-        if (space == nullptr || space + 1 == end || space[1] != ' ')
-            return false;
-        bool ends = false;
-        p = skipRun(space, ends);
-        if (ends)
-            return false;
-    }
-    const char* const base = p;
-    const std::size_t lastLower =
-        std::string_view(base, static_cast<std::size_t>(end - base)).rfind('e');
-    TLineFields fields;
-    fields.digits = data_.Digits;
-    for (;;) {
-        TFieldScan scan = ScanField(p, end, lineStart);
-        const char* next = p + scan.length;
-        if (!scan.number)
-            return false;
-        bool ends = next == end;
-        const char* after = ends ? end : (*next == ' ' ? skipRun(next, ends) : nullptr);
-        if (after == nullptr)
-            return false;
-        fields.Add(scan, p, static_cast<std::size_t>(p - base), lastLower);
-        if (ends)
-            break;
-        p = after;
-    }
-    result = AppendRow(fields);
-    return true;
+    return ParseNormalisedLine(normalised, header_.SkipFirstColumn, fields) ? AppendRow(fields)
+                                                                            : TLineResult::NotData;
 }
 
 TOutputReader::TLineResult TOutputReader::ReadDataLine(TOutputFile& file) {
@@ -287,11 +137,10 @@ TOutputReader::TLineResult TOutputReader::ReadDataLine(TOutputFile& file) {
     }
     if (file.LineWasCut())
         return TLineResult::NotData;
-    TLineResult result{};
-    if (ParseRawLine(line, result))
-        return result;
-    NormaliseLine(line, line_);
-    return ParseLine(line_);
+    TLineFields fields;
+    fields.digits = data_.Digits;
+    return ParseDataLine(line, header_.SkipFirstColumn, fields, line_) ? AppendRow(fields)
+                                                                       : TLineResult::NotData;
 }
 
 void TOutputReader::ReadData(std::size_t first) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "postprocessor/DataLine.h"
 #include "postprocessor/GraphData.h"
 #include "postprocessor/HintTextTarget.h"
 #include "postprocessor/OutputFile.h"
@@ -13,22 +14,10 @@
 
 namespace tervan {
 
-// Fields of a normalised line are cut apart by this character.
-inline constexpr char kFieldSeparator = '\0';
-
-// A line made ready for ParseLine: three separators appended, leading spaces
-// and tabs removed; in a line with tabs every tab is a separator, otherwise
-// every run of two or more spaces is one; then every other space is deleted.
-std::string NormaliseLine(std::string_view line);
-void NormaliseLine(std::string_view line, std::string& out);
-
 // Fills titles (which holds what was found so far) from a titles text whose
 // fields are cut by separators, up to graphCount + 1 entries; missing titles
 // become "Graph " and their number.
 void SplitTitles(std::vector<std::string>& titles, std::size_t graphCount, std::string_view text);
-
-// The numbers of one data line, as the two ways of reading a line find them.
-struct TLineFields;
 
 // Reads the table of a simulator output file into the graph data of a window.
 // The table is found by the header layout of the postprocessor settings; its
@@ -76,7 +65,6 @@ public:
 
 private:
     TLineResult AppendRow(const TLineFields& fields);
-    bool ParseRawLine(std::string_view line, TLineResult& result);
     bool OpenFile();
     void ReportReadError(const TOutputFile& file);
     void ShowHint(const std::string& text);
