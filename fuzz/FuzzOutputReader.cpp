@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -196,6 +197,21 @@ void CheckLines(const std::string& path, const THeaderInfo& header) {
           "the fast reading went on after the end");
 }
 
+// Reading the rows in batches, here and on two threads, gives the same table
+// as reading them one by one.
+void CheckBatches(const TGraphData& lines, bool read, const THeaderInfo& header) {
+    for (const std::size_t workers : {0, 2}) {
+        TGraphData graph;
+        graph.FileName = lines.FileName;
+        TOutputReader reader(graph, header);
+        reader.SetBatchReading(0, workers);
+        Check(reader.ReadOutputFile() == read && graph.Rows == lines.Rows &&
+                  graph.Digits == lines.Digits && graph.GraphCount == lines.GraphCount &&
+                  graph.Titles == lines.Titles,
+              "reading in batches gave another table");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -217,7 +233,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TGraphData graph;
     graph.FileName = file.Path();
     TOutputReader reader(graph, header);
-    CheckTable(graph, reader.ReadOutputFile());
+    reader.SetBatchReading(std::numeric_limits<std::size_t>::max(), 0);
+    const bool read = reader.ReadOutputFile();
+    CheckTable(graph, read);
+    CheckBatches(graph, read, header);
     CheckLines(file.Path(), header);
     return 0;
 }

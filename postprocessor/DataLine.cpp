@@ -27,8 +27,9 @@ const char* SpacesEnd(const char* p, const char* end) {
 // One number of the line, the rest of the line's last lower-case "e" known:
 // the first lower-case "e" of the rest, else its first "E", sets the width
 // when it stands in this field.
-void AddField(TLineFields& fields, const TFieldScan& scan, const char* field, std::size_t at,
-              std::size_t lastLower) {
+[[gnu::always_inline]] inline void AddField(TLineFields& fields, const TFieldScan& scan,
+                                            const char* field, std::size_t at,
+                                            std::size_t lastLower) {
     if (scan.exponentLetter != std::string_view::npos) {
         const bool lower = field[scan.exponentLetter] == 'e';
         if ((lower || lastLower == std::string_view::npos || lastLower < at) &&

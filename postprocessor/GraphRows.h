@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace tervan {
@@ -32,20 +35,16 @@ private:
 
 namespace graph_rows_detail {
 
-// Storage for the values: a block of 2 MB or more starts on a huge page's
-// boundary and asks for huge pages where the system offers them, since
-// touching 4 KB pages one by one for the first time costs more than reading
-// the values into them.
-void* AllocateValues(std::size_t bytes);
-void FreeValues(void* block, std::size_t bytes);
-
-template <class T> struct TValueAllocator {
-    using value_type = T;
-    TValueAllocator() = default;
-    template <class U> TValueAllocator(const TValueAllocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(AllocateValues(n * sizeof(T))); }
-    void deallocate(T* block, std::size_t n) { FreeValues(block, n * sizeof(T)); }
-    friend bool operator==(const TValueAllocator&, const TValueAllocator&) { return true; }
+// Leaves values unset when the array grows: the reader writes them next,
+// several threads at once, so each first touch of a page happens there.
+template <class T> struct TUnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = TUnsetAllocator<U>; };
+    TUnsetAllocator() = default;
+    template <class U> TUnsetAllocator(const TUnsetAllocator<U>&) {}
+    template <class U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
 };
 
 } // namespace graph_rows_detail
@@ -99,13 +98,29 @@ public:
         values_.insert(values_.end(), values, values + count);
         ends_.push_back(static_cast<std::uint32_t>(values_.size()));
     }
+    // Appends rows rows of width values each, their values unset, and
+    // returns where they start; the caller writes them before they are read.
+    long double* AppendUnset(std::size_t rows, std::size_t width) {
+        const std::size_t first = values_.size();
+        values_.resize(first + rows * width);
+        for (std::size_t i = 1; i <= rows; ++i)
+            ends_.push_back(static_cast<std::uint32_t>(first + i * width));
+        return values_.data() + first;
+    }
+    // Keeps the first rows rows.
+    void Truncate(std::size_t rows) {
+        if (rows >= ends_.size())
+            return;
+        values_.resize(rows == 0 ? 0 : ends_[rows - 1]);
+        ends_.resize(rows);
+    }
     void push_back(const TRealCollection& row) { Append(row.Items().data(), row.Count()); }
     void emplace_back(std::span<const long double> values) { Append(values.data(), values.size()); }
 
     friend bool operator==(const TGraphRows&, const TGraphRows&) = default;
 
 private:
-    std::vector<long double, graph_rows_detail::TValueAllocator<long double>> values_;
+    std::vector<long double, graph_rows_detail::TUnsetAllocator<long double>> values_;
     std::vector<std::uint32_t> ends_; // row i ends before values_[ends_[i]]
 };
 

@@ -30,6 +30,7 @@ int TOutputFile::Open(const std::string& path) {
         return S_ISDIR(st.st_mode) ? EISDIR : EACCES;
     }
     fd_ = fd;
+    size_ = st.st_size;
     if (buffer_.size() != kBufferSize)
         buffer_.resize(kBufferSize);
     begin_ = end_ = 0;
@@ -43,6 +44,11 @@ int TOutputFile::Open(const std::string& path) {
         index_.offsets.assign(1, 0);
     }
     return 0;
+}
+
+std::size_t TOutputFile::BytesLeft() const {
+    const off_t at = bufferOffset_ + static_cast<off_t>(begin_);
+    return size_ > at ? static_cast<std::size_t>(size_ - at) : 0;
 }
 
 void TOutputFile::Close() {
@@ -78,8 +84,31 @@ bool TOutputFile::Fill() {
 }
 
 void TOutputFile::Record() {
-    if (lines_ % kIndexStep == 0 && lines_ / kIndexStep == index_.offsets.size())
-        index_.offsets.push_back(bufferOffset_ + static_cast<off_t>(begin_));
+    RecordLineStart(lines_, bufferOffset_ + static_cast<off_t>(begin_));
+}
+
+void TOutputFile::RecordLineStart(std::size_t count, off_t offset) {
+    if (count % kIndexStep == 0 && count / kIndexStep == index_.offsets.size())
+        index_.offsets.push_back(offset);
+}
+
+std::ptrdiff_t TOutputFile::ReadAt(off_t offset, char* into, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd_, into + got, size - got, offset + static_cast<off_t>(got));
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error_ = errno;
+            return -1;
+        }
+        break;
+    }
+    return static_cast<std::ptrdiff_t>(got);
 }
 
 void TOutputFile::Keep(const char* bytes, std::size_t count) {
@@ -157,9 +186,7 @@ bool TOutputFile::SkipTo(std::size_t count) {
     return true;
 }
 
-bool TOutputFile::ReadLine(std::string_view& line) {
-    if (fd_ < 0 || !NextRaw(line))
-        return false;
+bool TOutputFile::IsPlainAscii(std::string_view line) {
     // Sixteen bytes at a time: any byte with its high bit set, any NUL byte
     // (which the comparison turns into 0xFF).
     const char* p = line.data();
@@ -172,7 +199,13 @@ bool TOutputFile::ReadLine(std::string_view& line) {
     unsigned rest = 0;
     for (; p != end; ++p)
         rest |= *p == '\0' ? 0x80U : static_cast<unsigned char>(*p);
-    if (_mm_movemask_epi8(marks) == 0 && (rest & 0x80U) == 0)
+    return _mm_movemask_epi8(marks) == 0 && (rest & 0x80U) == 0;
+}
+
+bool TOutputFile::ReadLine(std::string_view& line) {
+    if (fd_ < 0 || !NextRaw(line))
+        return false;
+    if (IsPlainAscii(line))
         return true;
     std::string bytes(line);
     for (char& c : bytes) {

@@ -49,6 +49,21 @@ public:
     bool LineWasCut() const { return cut_; }
     // Lines read so far, counted from the start of the file.
     std::size_t LinesRead() const { return lines_; }
+    // The bytes after the lines read so far, by the file's size when opened.
+    std::size_t BytesLeft() const;
+    // Where the next line starts in the file.
+    off_t Offset() const { return bufferOffset_ + static_cast<off_t>(begin_); }
+
+    // For readers that take the file's bytes in blocks of their own: up to
+    // size bytes from offset on (fewer only at the end; -1 after a read
+    // error, which Error then gives), and the start of line count + 1 at
+    // offset for the line index, as reading line by line records it.
+    std::ptrdiff_t ReadAt(off_t offset, char* into, std::size_t size);
+    void RecordLineStart(std::size_t count, off_t offset);
+
+    // True when the line holds neither a byte above 127 nor a NUL byte, so
+    // that ReadLine hands it out as the file holds it.
+    static bool IsPlainAscii(std::string_view line);
     // The errno of a failed read, 0 when none.
     int Error() const { return error_; }
 
@@ -67,6 +82,7 @@ private:
     std::size_t begin_ = 0; // next unread byte in buffer_
     std::size_t end_ = 0;   // bytes held in buffer_
     off_t bufferOffset_ = 0;
+    off_t size_ = 0;
     bool eof_ = false;
     int error_ = 0;
     std::size_t lines_ = 0;

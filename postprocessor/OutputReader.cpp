@@ -3,11 +3,14 @@
 #include "platform/MessageService.h"
 #include "postprocessor/FieldNumber.h"
 #include "postprocessor/HeaderLayout.h"
+#include "postprocessor/RowBatches.h"
 #include "shell/FileUtils.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
+#include <thread>
 #include <vector>
 
 namespace tervan {
@@ -53,6 +56,15 @@ void SplitTitles(std::vector<std::string>& titles, std::size_t graphCount, std::
     } while (offset < text.size() && text[offset] != kFieldSeparator);
     while (titles.size() <= graphCount)
         titles.push_back("Graph " + std::to_string(titles.size()));
+}
+
+TOutputReader::TOutputReader(TGraphData& data, const THeaderInfo& header, THintTextTarget* hints)
+    : data_(data), header_(header), hints_(hints) {
+    // The machine is shared with the simulator and the desktop: a few
+    // threads give most of the gain.
+    const std::size_t processors = std::thread::hardware_concurrency();
+    batchWorkers_ = std::min<std::size_t>(processors, 4);
+    batchMinBytes_ = processors >= 2 ? 256 * 1024 : std::numeric_limits<std::size_t>::max();
 }
 
 void TOutputReader::ShowHint(const std::string& text) {
@@ -143,12 +155,36 @@ TOutputReader::TLineResult TOutputReader::ReadDataLine(TOutputFile& file) {
                                                                        : TLineResult::NotData;
 }
 
+bool TOutputReader::CanReadInBatches() const {
+    // Batches take rows of the shape the table has so far.
+    return !data_.Rows.empty() && narrowest_ == widest_ && !rowsCut_ &&
+           data_.Rows.size() < TGraphData::kMaxRows && file_.BytesLeft() >= batchMinBytes_;
+}
+
+std::size_t TOutputReader::ReadInBatches() {
+    const TRowBatchPlan plan{header_.SkipFirstColumn, widest_,
+                             TGraphData::kMaxRows - data_.Rows.size(), batchWorkers_};
+    const TRowBatchResult read = ReadRowBatches(file_, plan, data_.Rows);
+    data_.Digits = std::min(data_.Digits, read.Digits);
+    ReportReadError(file_);
+    return read.Rows;
+}
+
 void TOutputReader::ReadData(std::size_t first) {
     if (first == 0 || !OpenFile())
         return;
     std::size_t n = first;
     bool open = file_.SkipTo(first - 1);
+    bool batches = true; // once at the start of the table and of every page
     while (open) {
+        if (batches && CanReadInBatches()) {
+            batches = false;
+            n += ReadInBatches();
+            // On from the line that ended them, one by one.
+            file_.Close();
+            open = OpenFile() && file_.SkipTo(n - 1);
+            continue;
+        }
         TLineResult r = ReadDataLine(file_);
         if (r == TLineResult::End || rowsCut_)
             break;
@@ -161,6 +197,7 @@ void TOutputReader::ReadData(std::size_t first) {
         file_.Close();
         n = FindTable(header_.SameHeader ? header_.HeaderLayout : header_.OtherHeader, n - 1);
         open = n != 0 && OpenFile() && file_.SkipTo(n - 1);
+        batches = true;
     }
     file_.Close();
 }

@@ -31,8 +31,7 @@ class TOutputReader {
 public:
     enum class TLineResult { Row, NotData, End };
 
-    TOutputReader(TGraphData& data, const THeaderInfo& header, THintTextTarget* hints = nullptr)
-        : data_(data), header_(header), hints_(hints) {}
+    TOutputReader(TGraphData& data, const THeaderInfo& header, THintTextTarget* hints = nullptr);
 
     // Reads data.FileName into the graph data; true when a table was read.
     // On false the rows are empty. The columns for drawing are built unless
@@ -58,6 +57,14 @@ public:
     // Reads, normalises and parses the next line of an open file.
     TLineResult ReadDataLine(TOutputFile& file);
 
+    // Rows are read on this many threads from where minBytes or more of the
+    // file are left (by default the machine's processors, up to four, and
+    // 256 KB).
+    void SetBatchReading(std::size_t minBytes, std::size_t workers) {
+        batchMinBytes_ = minBytes;
+        batchWorkers_ = workers;
+    }
+
     // What the last read dropped beyond the data model: more than
     // kMaxGraphs graphs, more than kMaxRows rows.
     bool GraphsWereCut() const { return widest_ > TGraphData::kMaxGraphs + 1; }
@@ -67,6 +74,8 @@ private:
     TLineResult AppendRow(const TLineFields& fields);
     bool OpenFile();
     void ReportReadError(const TOutputFile& file);
+    bool CanReadInBatches() const;
+    std::size_t ReadInBatches();
     void ShowHint(const std::string& text);
     void DefaultTitles();
 
@@ -81,6 +90,8 @@ private:
     std::size_t narrowest_ = 0;
     std::size_t widest_ = 0;
     bool rowsCut_ = false;
+    std::size_t batchMinBytes_;
+    std::size_t batchWorkers_;
 };
 
 } // namespace tervan

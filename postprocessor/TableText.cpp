@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <barrier>
 #include <memory>
 #include <span>
 #include <system_error>
@@ -25,7 +24,7 @@ std::string Quoted(const std::string& text) {
     return q + "\"";
 }
 
-constexpr std::size_t kPieceSize = 64 * 1024;
+constexpr std::size_t kPieceSize = 128 * 1024;
 // Formatting is most of the work; beyond a few threads the writing and the
 // machine's other load decide.
 constexpr std::size_t kMaxWorkers = 4;
@@ -48,65 +47,89 @@ char* WriteRows(const TGraphData& data, std::size_t first, std::size_t last, std
     return p;
 }
 
-// Room for the text of one piece of rows.
-struct TPieceBuffer {
+// The rows in pieces of chunkRows rows, one after the other.
+bool WriteRowsHere(const TGraphData& data, std::size_t values, char separator,
+                   std::size_t chunkRows, std::size_t bufferSize,
+                   const std::function<bool(std::string_view)>& sink) {
+    const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
+    const std::size_t rows = data.Rows.size();
+    for (std::size_t first = 0; first < rows; first += chunkRows) {
+        const char* end = WriteRows(data, first, std::min(rows, first + chunkRows), values,
+                                    separator, buffer.get());
+        if (!sink(std::string_view(buffer.get(), static_cast<std::size_t>(end - buffer.get()))))
+            return false;
+    }
+    return true;
+}
+
+// Room for the text of one piece of rows, and which piece it holds.
+struct TPieceSlot {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
+    // Piece p may be made into this slot once written == p / slots (the
+    // slot's earlier pieces are written out); it is ready once made == that
+    // plus one.
+    std::atomic<std::size_t> made = 0;
+    std::atomic<std::size_t> written = 0;
 };
 
-// The rows in pieces of chunkRows rows, pieces formatted side by side by
-// several threads in rounds: in each round every thread makes one piece, and
-// while the next round is made into the other half of the buffers this one's
-// pieces go to the sink in order.
+// The rows in pieces of chunkRows rows, made by worker threads that each
+// take the next piece not yet taken and format it into its slot of a ring,
+// while this thread writes the finished pieces to the sink in order. A
+// worker waits only when the ring is full, this thread only for the next
+// piece.
 bool WriteRowsInParallel(const TGraphData& data, std::size_t values, char separator,
                          std::size_t chunkRows, std::size_t bufferSize, std::size_t workers,
                          const std::function<bool(std::string_view)>& sink) {
     const std::size_t rows = data.Rows.size();
-    const std::size_t chunks = (rows + chunkRows - 1) / chunkRows;
-    const std::size_t rounds = (chunks + workers - 1) / workers;
-    std::vector<TPieceBuffer> buffers(2 * workers);
-    for (TPieceBuffer& b : buffers)
-        b.bytes = std::make_unique_for_overwrite<char[]>(bufferSize);
+    const std::size_t pieces = (rows + chunkRows - 1) / chunkRows;
+    std::vector<TPieceSlot> slots(2 * workers);
+    for (TPieceSlot& s : slots)
+        s.bytes = std::make_unique_for_overwrite<char[]>(bufferSize);
+    std::atomic<std::size_t> next = 0;
     std::atomic<bool> stop = false;
-    auto format = [&](std::size_t round, std::size_t worker) {
-        TPieceBuffer& b = buffers[(round % 2) * workers + worker];
-        const std::size_t first = (round * workers + worker) * chunkRows;
-        b.size = 0;
-        if (first < rows && !stop.load(std::memory_order_relaxed))
-            b.size =
-                static_cast<std::size_t>(WriteRows(data, first, std::min(rows, first + chunkRows),
-                                                   values, separator, b.bytes.get()) -
-                                         b.bytes.get());
+    auto work = [&] {
+        for (;;) {
+            const std::size_t p = next.fetch_add(1, std::memory_order_relaxed);
+            if (p >= pieces)
+                return;
+            TPieceSlot& slot = slots[p % slots.size()];
+            const std::size_t round = p / slots.size();
+            for (std::size_t w = slot.written.load(std::memory_order_acquire); w != round;
+                 w = slot.written.load(std::memory_order_acquire))
+                slot.written.wait(w, std::memory_order_acquire);
+            slot.size = 0;
+            if (!stop.load(std::memory_order_relaxed)) {
+                const std::size_t first = p * chunkRows;
+                const char* end = WriteRows(data, first, std::min(rows, first + chunkRows), values,
+                                            separator, slot.bytes.get());
+                slot.size = static_cast<std::size_t>(end - slot.bytes.get());
+            }
+            slot.made.store(round + 1, std::memory_order_release);
+            slot.made.notify_one();
+        }
     };
-    std::barrier sync(static_cast<std::ptrdiff_t>(workers));
     std::vector<std::jthread> threads;
-    std::size_t started = 1; // the calling thread is worker 0
     try {
-        for (; started < workers; ++started)
-            threads.emplace_back([&, worker = started] {
-                for (std::size_t r = 0; r < rounds; ++r) {
-                    format(r, worker);
-                    sync.arrive_and_wait();
-                }
-            });
+        for (std::size_t w = 0; w < workers; ++w)
+            threads.emplace_back(work);
     } catch (const std::system_error&) {
-        // No more threads: this one makes the missing workers' pieces.
-        for (std::size_t w = started; w < workers; ++w)
-            sync.arrive_and_drop();
+        if (threads.empty())
+            return WriteRowsHere(data, values, separator, chunkRows, bufferSize, sink);
     }
     bool ok = true;
-    for (std::size_t r = 0; r < rounds; ++r) {
-        format(r, 0);
-        for (std::size_t w = started; w < workers; ++w)
-            format(r, w);
-        sync.arrive_and_wait();
-        for (std::size_t w = 0; w < workers && ok; ++w) {
-            const TPieceBuffer& b = buffers[(r % 2) * workers + w];
-            if (b.size != 0 && !sink(std::string_view(b.bytes.get(), b.size))) {
-                ok = false;
-                stop = true;
-            }
+    for (std::size_t p = 0; p < pieces; ++p) {
+        TPieceSlot& slot = slots[p % slots.size()];
+        const std::size_t round = p / slots.size();
+        for (std::size_t m = slot.made.load(std::memory_order_acquire); m != round + 1;
+             m = slot.made.load(std::memory_order_acquire))
+            slot.made.wait(m, std::memory_order_acquire);
+        if (ok && slot.size != 0 && !sink(std::string_view(slot.bytes.get(), slot.size))) {
+            ok = false;
+            stop = true;
         }
+        slot.written.store(round + 1, std::memory_order_release);
+        slot.written.notify_one();
     }
     return ok;
 }
@@ -137,14 +160,7 @@ bool WriteTableText(const TGraphData& data, TTableFormat format,
         std::min({kMaxWorkers, std::size_t{std::thread::hardware_concurrency()}, chunks});
     if (workers >= 2)
         return WriteRowsInParallel(data, values, separator, chunkRows, bufferSize, workers, sink);
-    const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
-    for (std::size_t first = 0; first < rows; first += chunkRows) {
-        const char* end = WriteRows(data, first, std::min(rows, first + chunkRows), values,
-                                    separator, buffer.get());
-        if (!sink(std::string_view(buffer.get(), static_cast<std::size_t>(end - buffer.get()))))
-            return false;
-    }
-    return true;
+    return WriteRowsHere(data, values, separator, chunkRows, bufferSize, sink);
 }
 
 std::string TableText(const TGraphData& data, TTableFormat format) {

@@ -52,10 +52,10 @@ TEST(TableText, PiecesMakeTheWholeText) {
     }));
     std::string joined;
     for (const std::string& piece : pieces) {
-        EXPECT_LT(piece.size(), 66 * 1024U);
+        EXPECT_LT(piece.size(), 130 * 1024U);
         joined += piece;
     }
-    EXPECT_GT(pieces.size(), 20U);
+    EXPECT_GT(pieces.size(), 10U);
     EXPECT_EQ(joined, expected);
 }
 
