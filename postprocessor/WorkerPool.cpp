@@ -1,10 +1,17 @@
 #include "postprocessor/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
 namespace tervan {
+
+namespace {
+
+constexpr std::chrono::microseconds kLinger{200};
+
+} // namespace
 
 TWorkerPool::TWorkerPool(std::size_t workers) {
     try {
@@ -31,43 +38,58 @@ TWorkerPool& TWorkerPool::Shared() {
     return pool;
 }
 
-void TWorkerPool::Run(std::size_t count, const std::function<void(std::size_t)>& task) {
-    std::unique_lock run(runLock_, std::try_to_lock);
-    if (count <= 1 || threads_.empty() || !run.owns_lock()) {
-        std::exception_ptr failure;
-        for (std::size_t i = 0; i < count; ++i) {
-            try {
-                task(i);
-            } catch (...) {
-                if (!failure)
-                    failure = std::current_exception();
-            }
+void TWorkerPool::Run(std::size_t count, const std::function<void(std::size_t)>& task,
+                      const std::function<void()>& alongside) {
+    std::exception_ptr failure;
+    const auto guarded = [&failure](const auto& work) {
+        try {
+            work();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
         }
-        if (failure)
-            std::rethrow_exception(failure);
-        return;
+    };
+    std::unique_lock run(runLock_, std::try_to_lock);
+    if (count == 0 || (count == 1 && !alongside) || threads_.empty() || !run.owns_lock()) {
+        if (alongside)
+            guarded(alongside);
+        for (std::size_t i = 0; i < count; ++i)
+            guarded([&] { task(i); });
+    } else {
+        {
+            const std::lock_guard lock(mutex_);
+            task_ = &task;
+            count_ = count;
+            next_ = 0;
+            busy_ = 0;
+            failure_ = nullptr;
+            ++generation_;
+        }
+        wake_.notify_all();
+        if (alongside)
+            guarded(alongside);
+        Drain();
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return next_ >= count_ && busy_ == 0; });
+        task_ = nullptr;
+        if (!failure)
+            failure = std::exchange(failure_, nullptr);
     }
-    {
-        const std::lock_guard lock(mutex_);
-        task_ = &task;
-        count_ = count;
-        next_ = 0;
-        busy_ = 0;
-        failure_ = nullptr;
-        ++generation_;
-    }
-    wake_.notify_all();
-    Drain();
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return next_ >= count_ && busy_ == 0; });
-    task_ = nullptr;
-    if (failure_)
-        std::rethrow_exception(std::exchange(failure_, nullptr));
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TWorkerPool::Work() {
     unsigned long seen = 0;
     for (;;) {
+        // A paint asks for several runs one after another: a worker that
+        // has just been busy looks for the next one for a moment before it
+        // sleeps, so that it needs no waking (which can take longer than a
+        // run on a loaded machine).
+        const auto until = std::chrono::steady_clock::now() + kLinger;
+        while (generation_.load(std::memory_order_acquire) == seen &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stop_ || generation_ != seen; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -32,9 +33,12 @@ public:
     // The threads a Run may use, the calling one included.
     std::size_t Lanes() const { return threads_.size() + 1; }
 
-    // Calls task(i) once for each i in [0, count); the first exception a
-    // task throws is thrown again here once all have ended.
-    void Run(std::size_t count, const std::function<void(std::size_t)>& task);
+    // Calls task(i) once for each i in [0, count), and alongside() on the
+    // calling thread while the workers start on the tasks (what must stay
+    // on this thread); the first exception thrown is thrown again here once
+    // all have ended.
+    void Run(std::size_t count, const std::function<void(std::size_t)>& task,
+             const std::function<void()>& alongside = {});
 
 private:
     void Work();
@@ -47,7 +51,7 @@ private:
     std::condition_variable wake_, done_;
     const std::function<void(std::size_t)>* task_ = nullptr;
     std::size_t count_ = 0, next_ = 0, busy_ = 0;
-    unsigned long generation_ = 0;
+    std::atomic<unsigned long> generation_ = 0;
     bool stop_ = false;
     std::exception_ptr failure_;
 };

@@ -7,13 +7,19 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace tervan {
 
 namespace {
 
 constexpr int kFontCell = 15;
+// The picture's background, as image.fill(Qt::white) sets it.
+constexpr std::uint32_t kWhite = 0xFFFFFFFFU;
+// Fewer rows are filled on one thread.
+constexpr std::size_t kMinFillRows = 64;
 
 // "Arial" with a character cell of kFontCell pixels: the largest pixel size
 // whose line height fits the cell (Qt sizes the em, the classic request the
@@ -96,12 +102,26 @@ QImage TGraphPainter::MakeImage(int width, int height, double ratio) {
 
 void TGraphPainter::Paint(QImage& image, const TGraphData& data, const TGraphScale& scale,
                           TCurveDrawing drawing) {
-    image.fill(Qt::white);
-    if (data.Rows.empty() || image.isNull())
+    if (image.isNull())
         return;
-    PaintAxes(image, data, scale);
-    AfterQtPainting();
-    PaintCurves(image, data, scale, drawing);
+    // Taken here, on this thread: bits() detaches a shared image.
+    TPixelBuffer whole{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
+                       image.height(), static_cast<std::size_t>(image.bytesPerLine()) / 4};
+    TWorkerPool& pool = pool_;
+    const TDeviceMapping mapping{
+        static_cast<int>(std::lround(image.deviceIndependentSize().height())),
+        image.devicePixelRatio()};
+    // White, in bands of rows side by side.
+    const std::size_t fills = std::clamp<std::size_t>(
+        static_cast<std::size_t>(whole.Height) / kMinFillRows, 1, pool.Lanes());
+    pool.Run(fills, [&](std::size_t i) {
+        const auto row = [&](std::size_t band) {
+            return static_cast<std::size_t>(whole.Height) * band / fills * whole.Stride;
+        };
+        std::fill(whole.Bits + row(i), whole.Bits + row(i + 1), kWhite);
+    });
+    if (!data.Rows.empty())
+        PaintCurves(image, whole, data, scale, mapping, drawing);
 }
 
 void TGraphPainter::PaintAxes(QImage& image, const TGraphData& data, const TGraphScale& scale) {
@@ -126,14 +146,9 @@ void TGraphPainter::PaintAxes(QPainter& p, const TGraphData& data, const TGraphS
     p.restore();
 }
 
-void TGraphPainter::PaintCurves(QImage& image, const TGraphData& data, const TGraphScale& scale,
+void TGraphPainter::PaintCurves(QImage& image, TPixelBuffer buffer, const TGraphData& data,
+                                const TGraphScale& scale, const TDeviceMapping& mapping,
                                 TCurveDrawing drawing) {
-    const double ratio = image.devicePixelRatio();
-    const TDeviceMapping mapping{
-        static_cast<int>(std::lround(image.deviceIndependentSize().height())), ratio};
-    const TPlotColumns columns = ComputeColumns(data, scale, mapping);
-    TPixelBuffer buffer{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
-                        image.height(), static_cast<std::size_t>(image.bytesPerLine()) / 4};
     QPoint origin;
     if (scale.Clipped) {
         // A zoomed view: what lies beyond the plot stays off the axes.
@@ -145,29 +160,39 @@ void TGraphPainter::PaintCurves(QImage& image, const TGraphData& data, const TGr
         origin = plot.topLeft();
     }
     // A pen one device-independent pixel wide.
-    const int pen = std::max(1, static_cast<int>(std::lround(ratio)));
+    const int pen = std::max(1, static_cast<int>(std::lround(mapping.Ratio)));
     std::vector<std::size_t> graphs;
     for (std::size_t k = 1; k <= data.GraphCount && k <= TGraphData::kMaxGraphs; ++k)
         if (data.IsVisible(k))
             graphs.push_back(k);
     if (points_.size() < graphs.size())
         points_.resize(graphs.size());
-    // The graphs' points side by side, each into its own list; then all
-    // curves in band after band side by side, the last graph over the
-    // others as drawn one after another.
-    TWorkerPool& pool = TWorkerPool::Shared();
-    pool.Run(graphs.size(), [&](std::size_t i) {
-        std::vector<TDevicePoint>& points = points_[i];
-        if (drawing == TCurveDrawing::Decimated)
-            DecimatedPolyline(data, graphs[i], scale, columns, mapping, points);
-        else
-            points = FullPolyline(data, graphs[i], scale, columns, mapping);
-        if (scale.Clipped)
-            for (TDevicePoint& point : points) {
-                point.X -= origin.x();
-                point.Y -= origin.y();
-            }
-    });
+    // The graphs' points side by side, each into its own list, after the x
+    // pixels that the first of them computes, while this thread paints the
+    // axes; then all curves in band after band side by side, the last graph
+    // over the others as drawn one after another.
+    TPlotColumns columns;
+    std::once_flag columnsDone;
+    TWorkerPool& pool = pool_;
+    pool.Run(
+        graphs.size(),
+        [&](std::size_t i) {
+            std::call_once(columnsDone, [&] { columns = ComputeColumns(data, scale, mapping); });
+            std::vector<TDevicePoint>& points = points_[i];
+            if (drawing == TCurveDrawing::Decimated)
+                DecimatedPolyline(data, graphs[i], scale, columns, mapping, points);
+            else
+                points = FullPolyline(data, graphs[i], scale, columns, mapping);
+            if (scale.Clipped)
+                for (TDevicePoint& point : points) {
+                    point.X -= origin.x();
+                    point.Y -= origin.y();
+                }
+        },
+        [&] {
+            PaintAxes(image, data, scale);
+            AfterQtPainting();
+        });
     std::vector<TCurve> curves;
     for (std::size_t i = 0; i < graphs.size(); ++i) {
         const TRgb c = GraphColour(graphs[i]);

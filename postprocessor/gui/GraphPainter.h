@@ -1,8 +1,10 @@
 #pragma once
 
+#include "postprocessor/CurveRaster.h"
 #include "postprocessor/GraphData.h"
 #include "postprocessor/GraphPolyline.h"
 #include "postprocessor/GraphScale.h"
+#include "postprocessor/WorkerPool.h"
 
 #include <QImage>
 #include <QPainter>
@@ -25,6 +27,9 @@ enum class TCurveDrawing { Decimated, EveryPoint };
 // stay sharp at any ratio, with a pen one device-independent pixel wide.
 class TGraphPainter {
 public:
+    // The curves are drawn side by side on the pool's threads.
+    explicit TGraphPainter(TWorkerPool& pool = TWorkerPool::Shared()) : pool_(pool) {}
+
     // The image for a client of width × height device-independent pixels.
     static QImage MakeImage(int width, int height, double ratio);
 
@@ -49,9 +54,11 @@ public:
 
 private:
     void PaintAxes(QImage& image, const TGraphData& data, const TGraphScale& scale);
-    void PaintCurves(QImage& image, const TGraphData& data, const TGraphScale& scale,
+    void PaintCurves(QImage& image, TPixelBuffer buffer, const TGraphData& data,
+                     const TGraphScale& scale, const TDeviceMapping& mapping,
                      TCurveDrawing drawing);
 
+    TWorkerPool& pool_;
     // Each visible graph's points, reused between paints.
     std::vector<std::vector<TDevicePoint>> points_;
 };

@@ -7,6 +7,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tervan {
@@ -98,13 +99,18 @@ TEST(CurveBandsTest, PoolRunsEveryIndexOnceAndPassesOnAFailure) {
         TWorkerPool pool(workers);
         for (const std::size_t count : {0, 1, 7, 40}) {
             std::vector<std::atomic<int>> calls(count);
-            pool.Run(count, [&](std::size_t i) {
-                ++calls[i];
-                // A nested run is done on the thread that asks.
-                pool.Run(2, [&](std::size_t) {});
-            });
+            std::thread::id alongside;
+            pool.Run(
+                count,
+                [&](std::size_t i) {
+                    ++calls[i];
+                    // A nested run is done on the thread that asks.
+                    pool.Run(2, [&](std::size_t) {});
+                },
+                [&] { alongside = std::this_thread::get_id(); });
             for (std::size_t i = 0; i < count; ++i)
                 EXPECT_EQ(calls[i], 1) << workers << " workers, " << count << " tasks";
+            EXPECT_EQ(alongside, std::this_thread::get_id());
         }
         std::atomic<int> done = 0;
         EXPECT_THROW(pool.Run(6,
@@ -115,9 +121,14 @@ TEST(CurveBandsTest, PoolRunsEveryIndexOnceAndPassesOnAFailure) {
                               }),
                      std::runtime_error);
         EXPECT_EQ(done, 5);
+        EXPECT_THROW(
+            pool.Run(
+                4, [&](std::size_t) { ++done; }, [] { throw std::runtime_error("alongside"); }),
+            std::runtime_error);
+        EXPECT_EQ(done, 9);
         // And runs on after it.
         pool.Run(3, [&](std::size_t) { ++done; });
-        EXPECT_EQ(done, 8);
+        EXPECT_EQ(done, 12);
     }
 }
 

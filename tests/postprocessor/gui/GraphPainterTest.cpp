@@ -65,6 +65,35 @@ TEST(GraphPainterTest, ReducedCurvesSetExactlyThePixelsOfEveryPoint) {
     }
 }
 
+// The picture painted side by side on a pool's threads is the one painted
+// on a single thread, zoomed or not, at any pen width.
+TEST(GraphPainterTest, PaintedSideBySideAsOnOneThread) {
+    struct Case {
+        bool linear;
+        double ratio;
+        bool zoomed;
+    };
+    const TGraphData data = NoisyTable(16380, 32, 9);
+    TWorkerPool alone(0), pool(3);
+    for (const Case c : {Case{true, 1, false}, Case{false, 1, false}, Case{true, 2, true},
+                         Case{true, 3, false}, Case{false, 1.5, true}}) {
+        SCOPED_TRACE(testing::Message() << c.linear << " " << c.ratio << " " << c.zoomed);
+        TGraphView view;
+        if (c.zoomed) {
+            view.X = TGraphView::Range{2, 9};
+            view.Y = TGraphView::Range{-3, 4};
+        }
+        TGraphScale scale;
+        scale.Linear = c.linear;
+        ComputeScale(data, ComputeRanges(data), scale, 700, 300, view);
+        QImage serial = TGraphPainter::MakeImage(700, 300, c.ratio);
+        QImage banded = serial;
+        TGraphPainter(alone).Paint(serial, data, scale);
+        TGraphPainter(pool).Paint(banded, data, scale);
+        EXPECT_EQ(DifferentPixels(serial, banded), 0);
+    }
+}
+
 TEST(GraphPainterTest, TheCrossHairInvertsAndASecondInversionRestores) {
     const TGraphData data = NoisyTable(200, 2, 3);
     TGraphScale scale;
