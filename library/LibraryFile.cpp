@@ -68,9 +68,10 @@ void ExamineLines(LibraryText& lib) {
     int depth = 0;
     std::size_t pos = 0;
     while (pos < all.size()) {
-        std::size_t end = all.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = all.size();
+        // A plain scan: find_first_of tests each byte against the set.
+        std::size_t end = pos;
+        while (end < all.size() && all[end] != '\n' && all[end] != '\r')
+            ++end;
         LibraryLine line;
         line.text = all.substr(pos, end - pos);
         pos = end + ((end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n') ? 2 : 1);

@@ -97,12 +97,9 @@ private:
             return std::nullopt;
         return text;
     }
-    // A counted text as UTF-8 without a copy where the bytes already are;
-    // scratch holds the decoded text otherwise.
-    std::string_view TextView(std::string& scratch) {
-        std::string_view raw;
-        if (!in_.ReadCountedBytes(raw))
-            return {};
+    // The bytes as UTF-8 without a copy where they already are; scratch
+    // holds the decoded text otherwise.
+    static std::string_view AsUtf8(std::string_view raw, std::string& scratch) {
         if (IsAscii(raw) || IsValidUtf8(raw))
             return raw;
         scratch = DecodeText(raw);
@@ -177,6 +174,8 @@ private:
     // Loads a component of that kind: an object of class T for a design,
     // else an element.
     template <class T> void LoadComponent(TObjectKind kind, std::size_t firstRef);
+    // The definition of that name among those named so far, or null.
+    const TComponentDef* KnownDefinition(std::string_view name) const;
     const TComponentDef* FindDefinition(std::string_view name);
     void Resolve(TAnalysisSettings& analyses, std::int16_t sourceIndex);
 
@@ -436,11 +435,17 @@ void TDecoder::LoadWire() {
     Loaded(std::move(wire), firstRef, -1);
 }
 
-const TComponentDef* TDecoder::FindDefinition(std::string_view name) {
+const TComponentDef* TDecoder::KnownDefinition(std::string_view name) const {
     for (const auto& [known, def] : definitions_) {
         if (known == name)
             return def;
     }
+    return nullptr;
+}
+
+const TComponentDef* TDecoder::FindDefinition(std::string_view name) {
+    if (const TComponentDef* def = KnownDefinition(name))
+        return def;
     for (std::size_t i = 0; i < ComponentLibrary.Count(); ++i) {
         const TComponentDef& def = ComponentLibrary.At(i);
         if (def.Name == name) {
@@ -458,11 +463,18 @@ template <class T> void TDecoder::LoadComponentBody(T& c) {
         c.Name = ListText().value_or(std::string_view());
     else
         in_.ReadCounted(c.Name);
-    std::string scratch;
-    const std::string_view defName = TextView(scratch);
+    std::string_view rawName;
+    in_.ReadCountedBytes(rawName);
     if (!Ok())
         return;
-    const TComponentDef* def = !defName.empty() ? FindDefinition(defName) : nullptr;
+    // A name met before is found by its bytes, unchecked: it was valid
+    // UTF-8 then, so the bytes are the name.
+    const TComponentDef* def = KnownDefinition(rawName);
+    if (!def) {
+        std::string scratch;
+        const std::string_view defName = AsUtf8(rawName, scratch);
+        def = !defName.empty() ? FindDefinition(defName) : nullptr;
+    }
     if (!def) {
         Fail(dfUnknownComponent);
         return;

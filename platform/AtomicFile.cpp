@@ -157,7 +157,6 @@ AtomicFileWriter::AtomicFileWriter(std::string path, FileDurability durability)
     }
     tempPath_ = name.data();
     fchmod(fd_, mode);
-    buffer_.reserve(kBufferSize);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -176,8 +175,13 @@ void AtomicFileWriter::Abandon() {
 }
 
 bool AtomicFileWriter::Flush() {
-    const char* p = buffer_.data();
-    std::size_t left = buffer_.size();
+    if (!WriteOut(buffer_.data(), buffer_.size()))
+        return false;
+    buffer_.clear();
+    return true;
+}
+
+bool AtomicFileWriter::WriteOut(const char* p, std::size_t left) {
     while (left > 0) {
         if (int err = Fault(Step::Write); err != 0)
             return Fail(err);
@@ -190,7 +194,6 @@ bool AtomicFileWriter::Flush() {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    buffer_.clear();
     return true;
 }
 
@@ -200,12 +203,18 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
     if (buffer_.size() + size > kBufferSize && !Flush())
         return false;
-    if (size >= kBufferSize) {
-        buffer_.assign(bytes, size);
-        return Flush();
-    }
+    if (size >= kBufferSize)
+        return WriteOut(bytes, size); // from the caller's memory, not copied
+    if (buffer_.capacity() < kBufferSize)
+        buffer_.reserve(kBufferSize);
     buffer_.append(bytes, size);
     return true;
+}
+
+bool AtomicFileWriter::WriteThrough(std::string_view bytes) {
+    if (fd_ < 0 || error_ != 0)
+        return false;
+    return Flush() && WriteOut(bytes.data(), bytes.size());
 }
 
 bool AtomicFileWriter::Commit() {

@@ -41,6 +41,10 @@ public:
     // False once any write failed; later writes are ignored.
     bool Write(const void* data, std::size_t size);
     bool Write(std::string_view text) { return Write(text.data(), text.size()); }
+    // Writes what is buffered, then the bytes straight from the caller's
+    // memory: for a file written in one piece, whose copy into the buffer
+    // would only cost its pages. A failure shows here, not at Commit.
+    bool WriteThrough(std::string_view bytes);
     // Flushes, syncs, renames and syncs the directory. False (and the target
     // untouched unless only the directory's sync failed) on failure.
     bool Commit();
@@ -58,6 +62,8 @@ public:
 
 private:
     bool Flush();
+    // Writes the bytes out (each write a step); false after a failure.
+    bool WriteOut(const char* bytes, std::size_t size);
     void Abandon();
     bool Fail(int err);
     // The injected errno of the next step of its kind, 0 for none.

@@ -14,17 +14,19 @@ bool SearchFile(std::string& name, const std::string& programDir) {
         name = AbsolutePath(name);
         return true;
     }
-    std::vector<std::string> dirs{CurrentDirectory()};
-    if (!programDir.empty())
-        dirs.push_back(programDir);
-    for (const auto& d : PathDirectories())
-        dirs.push_back(d);
-    for (const auto& dir : dirs) {
+    const auto foundIn = [&name](const std::string& dir) {
         std::string candidate = JoinPath(dir, name);
-        if (IsRegularFile(candidate)) {
-            name = AbsolutePath(candidate);
+        if (!IsRegularFile(candidate))
+            return false;
+        name = AbsolutePath(candidate);
+        return true;
+    };
+    if (foundIn(CurrentDirectory()) || (!programDir.empty() && foundIn(programDir)))
+        return true;
+    // The search path is taken apart only when it is needed.
+    for (const auto& dir : PathDirectories()) {
+        if (foundIn(dir))
             return true;
-        }
     }
     return false;
 }

@@ -187,7 +187,7 @@ bool TNetlistConverter::Convert() {
     Line(".WIDTH OUT=80");
     Line(".END");
 
-    if (!file_.Write(text_) || !file_.Commit()) {
+    if (!file_.WriteThrough(text_) || !file_.Commit()) {
         ShowWriteError();
         return false;
     }

@@ -197,6 +197,28 @@ TEST(AtomicFileTest, RegenerableFileIsReplacedWithoutTheFlushes) {
     EXPECT_EQ(EntryCount(dir.Path()), 2u);
 }
 
+// A piece written through follows what was buffered, and its failure shows
+// at once and keeps the old file.
+TEST(AtomicFileTest, WriteThroughFollowsTheBufferedBytes) {
+    using Step = AtomicFileWriter::Step;
+    test::TempDir dir;
+    const std::string path = dir.Write("f", "old");
+    const std::string piece(5000, 'z');
+    const auto write = [&] {
+        AtomicFileWriter writer(path, FileDurability::Regenerable);
+        return writer.Write("head ") && writer.WriteThrough(piece) && writer.Commit();
+    };
+    EXPECT_EQ(test::CountWrites([&] { ASSERT_TRUE(write()); }), 2);
+    EXPECT_EQ(test::TempDir::Read(path), "head " + piece);
+    for (int index : {0, 1}) {
+        dir.Write("f", "old");
+        test::WriteFault fault(Step::Write, index, ENOSPC);
+        EXPECT_FALSE(write()) << index;
+        EXPECT_EQ(test::TempDir::Read(path), "old") << index;
+        EXPECT_EQ(EntryCount(dir.Path()), 1u) << index;
+    }
+}
+
 TEST(RegularFileTest, OnlyRegularFilesAreRead) {
     test::TempDir dir;
     const std::string fifo = dir.File("fifo");
