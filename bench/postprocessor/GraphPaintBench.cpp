@@ -1,5 +1,6 @@
 // Painting a graph window's picture at 1600 × 1000, offscreen: 32 graphs and
-// one graph of 16 380 points each, and reading the same table from its file.
+// one graph of 16 380 points each, repainted at once and after a pause, and
+// reading the same table from its file.
 
 #include "postprocessor/GraphPolyline.h"
 #include "postprocessor/NgspiceHeader.h"
@@ -10,10 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -61,6 +64,29 @@ void BM_Paint1Graph(benchmark::State& state) {
     Paint(state, 1, true);
 }
 
+// A paint after a pause, as a user's are: the caches cold, the workers asleep.
+void PaintAfterPause(benchmark::State& state, std::uint16_t graphs) {
+    const TGraphData data = Table(graphs);
+    TGraphScale scale;
+    ComputeScale(data, ComputeRanges(data), scale, 1600, 1000);
+    QImage image = TGraphPainter::MakeImage(1600, 1000, 1);
+    TGraphPainter painter;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto start = std::chrono::steady_clock::now();
+        painter.Paint(image, data, scale);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+void BM_Paint32GraphsAfterPause(benchmark::State& state) {
+    PaintAfterPause(state, 32);
+}
+void BM_Paint1GraphAfterPause(benchmark::State& state) {
+    PaintAfterPause(state, 1);
+}
+
 // The x pixels of the 16,380 rows, which every paint computes first.
 void BM_PlotColumns(benchmark::State& state) {
     const TGraphData data = Table(1);
@@ -101,6 +127,14 @@ void BM_Read32Graphs(benchmark::State& state) {
 BENCHMARK(BM_Paint32Graphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paint32GraphsLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paint1Graph)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint32GraphsAfterPause)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint1GraphAfterPause)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotColumns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Read32Graphs)->Unit(benchmark::kMillisecond);
 

@@ -111,9 +111,10 @@ void TGraphPainter::Paint(QImage& image, const TGraphData& data, const TGraphSca
     const TDeviceMapping mapping{
         static_cast<int>(std::lround(image.deviceIndependentSize().height())),
         image.devicePixelRatio()};
-    // White, in bands of rows side by side.
+    // White, in bands of rows side by side: several a thread, so that the
+    // ones there are take over the bands of a worker that wakes late.
     const std::size_t fills = std::clamp<std::size_t>(
-        static_cast<std::size_t>(whole.Height) / kMinFillRows, 1, pool.Lanes());
+        static_cast<std::size_t>(whole.Height) / kMinFillRows, 1, 4 * pool.Lanes());
     pool.Run(fills, [&](std::size_t i) {
         const auto row = [&](std::size_t band) {
             return static_cast<std::size_t>(whole.Height) * band / fills * whole.Stride;
