@@ -9,8 +9,8 @@ namespace {
 // Narrower bands would cost more in lines drawn twice (into both bands
 // that they cross) than they save.
 constexpr int kMinBandWidth = 64;
-// Band edges on whole cache lines of pixels, so that no two threads write
-// into one line.
+// Band edges on multiples of a cache line's pixels, so that no two threads
+// write into one line (where the rows start on a line, as an image's do).
 constexpr int kBandAlign = 16;
 
 // The points of a curve whose lines may reach into the columns [left,

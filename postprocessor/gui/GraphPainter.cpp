@@ -18,7 +18,7 @@ namespace {
 constexpr int kFontCell = 15;
 // The picture's background, as image.fill(Qt::white) sets it.
 constexpr std::uint32_t kWhite = 0xFFFFFFFFU;
-// Fewer rows are filled on one thread.
+// The fewest rows of a band of the fill: fewer are not worth a hand-over.
 constexpr std::size_t kMinFillRows = 64;
 
 // "Arial" with a character cell of kFontCell pixels: the largest pixel size
