@@ -1,7 +1,9 @@
 #include "platform/Environment.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -77,7 +79,30 @@ bool IsDirectory(const std::string& path) {
     return !path.empty() && fs::is_directory(path, ec);
 }
 
+namespace {
+
+// An absolute path that lexically_normal gives back as it is: no empty,
+// "." or ".." component (a trailing "/" is kept by both).
+bool IsNormalAbsolute(std::string_view path) {
+    if (path.empty() || path.front() != '/')
+        return false;
+    for (std::size_t at = 1; at <= path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string_view part = path.substr(at, end - at);
+        if (part == "." || part == ".." || (part.empty() && end < path.size()))
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string AbsolutePath(const std::string& path) {
+    // The library's files are found by absolute paths that are normal
+    // already; taking them apart into components costs more than the search.
+    if (IsNormalAbsolute(path))
+        return path;
     fs::path p(path);
     if (p.is_relative())
         p = fs::path(CurrentDirectory()) / p;

@@ -46,6 +46,13 @@ TEST(EnvironmentTest, PathHelpers) {
     EXPECT_EQ(JoinPath("/a", "b"), "/a/b");
     EXPECT_EQ(AbsolutePath("/a/./b/../c"), "/a/c");
     EXPECT_EQ(AbsolutePath("/Mixed/Case"), "/Mixed/Case");
+    // An absolute path comes back as the standard library normalises it,
+    // whether it is taken apart or not.
+    for (const char* path :
+         {"/", "/a", "/a/", "/a/b.lib", "//a", "/a//b", "/a/.", "/a/./b", "/a/..", "/a/../b/",
+          "/.hidden/x", "/a/.../b", "/a/b/..c", "/x/\xC3\xA9/y"})
+        EXPECT_EQ(AbsolutePath(path), std::filesystem::path(path).lexically_normal().string())
+            << path;
     EXPECT_TRUE(ExecutableDirectory().ends_with("/"));
     EXPECT_TRUE(UserDataDirectory().ends_with("/tervan/"));
 }
