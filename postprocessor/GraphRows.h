@@ -7,7 +7,6 @@
 #include <memory>
 #include <new>
 #include <span>
-#include <utility>
 #include <vector>
 
 namespace tervan {
@@ -41,10 +40,8 @@ template <class T> struct TUnsetAllocator : std::allocator<T> {
     template <class U> struct rebind { using other = TUnsetAllocator<U>; };
     TUnsetAllocator() = default;
     template <class U> TUnsetAllocator(const TUnsetAllocator<U>&) {}
+    // Construction with arguments goes to std::construct_at as usual.
     template <class U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
-    template <class U, class... A> void construct(U* p, A&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
-    }
 };
 
 } // namespace graph_rows_detail

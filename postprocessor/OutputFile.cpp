@@ -47,7 +47,7 @@ int TOutputFile::Open(const std::string& path) {
 }
 
 std::size_t TOutputFile::BytesLeft() const {
-    const off_t at = bufferOffset_ + static_cast<off_t>(begin_);
+    const off_t at = Offset();
     return size_ > at ? static_cast<std::size_t>(size_ - at) : 0;
 }
 

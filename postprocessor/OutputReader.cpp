@@ -125,7 +125,7 @@ TOutputReader::TLineResult TOutputReader::AppendRow(const TLineFields& fields) {
     data_.Digits = fields.digits;
     narrowest_ = data_.Rows.empty() ? fields.count : std::min(narrowest_, fields.count);
     widest_ = std::max(widest_, fields.count);
-    const std::size_t kept = std::min(fields.count, TGraphData::kMaxGraphs + 1);
+    const std::size_t kept = fields.Kept();
     // Room for the most rows of the first row's width at once: no copies as
     // the table grows, and only the pages used are ever touched.
     if (data_.Rows.empty())

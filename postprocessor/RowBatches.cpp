@@ -61,9 +61,9 @@ void Prefault(long double* values, std::size_t count) {
 
 class TBatchReader {
 public:
-    TBatchReader(const TRowBatchPlan& plan, long double* values)
-        : plan_(plan), width_(std::min(plan.FieldCount, TGraphData::kMaxGraphs + 1)),
-          values_(values) {}
+    // Rows of width values each start at values.
+    TBatchReader(const TRowBatchPlan& plan, long double* values, std::size_t width)
+        : plan_(plan), width_(width), values_(values) {}
 
     ~TBatchReader() {
         {
@@ -262,7 +262,7 @@ TRowBatchResult ReadRowBatches(TOutputFile& file, const TRowBatchPlan& plan, TGr
     const std::size_t base = rows.size();
     long double* values = rows.AppendUnset(plan.MaxRows, width);
     {
-        TBatchReader reader(plan, values);
+        TBatchReader reader(plan, values, width);
         reader.StartWorkers(plan.Workers);
         // Two batches a worker in flight: one being converted, one waiting.
         std::vector<TBatch> ring(reader.HasWorkers() ? 2 * plan.Workers + 1 : 1);

@@ -35,7 +35,7 @@ TEST(GraphRows, RowsOfAnyLengthKeepTheirValues) {
     EXPECT_NE(copy, table);
 }
 
-// A table large enough for huge pages reads back what was appended.
+// A table of the most rows at the widest reads back what was appended.
 TEST(GraphRows, LargeReservedTableKeepsEveryValue) {
     constexpr std::size_t kRows = 16380;
     constexpr std::size_t kWidth = 33;
