@@ -3,7 +3,7 @@
 #include "model/ElementList.h"
 #include "simulation/NetlistConverter.h"
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 
 namespace tervan::cli {
@@ -46,7 +46,8 @@ int Run(CliContext& context) {
     const std::optional<std::string> written = WriteNetlist(elements, analyses, path);
     if (!written)
         return kExitFailure;
-    std::cout << *written << '\n';
+    const std::string line = *written + '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
     return kExitOk;
 }
 

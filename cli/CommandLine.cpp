@@ -16,7 +16,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,8 +43,10 @@ void KeepUntilExit(std::shared_ptr<void> object) {
 }
 
 void PrintJson(const nlohmann::ordered_json& value) {
-    std::cout << value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-              << '\n';
+    std::string text =
+        value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 namespace {
@@ -141,7 +142,6 @@ int tervan::cli::RunCommandLine(int argc, char** argv) {
     try {
         const int status = Run(std::vector<std::string>(argv + 1, argv + argc), argv);
         if (!Kept().empty()) {
-            std::cout.flush();
             std::fflush(nullptr);
 #ifndef TERVAN_SANITIZED
             // What the commands kept goes with the process, unfreed.
