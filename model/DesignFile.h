@@ -83,6 +83,9 @@ int ReadDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
 // analyses.DC.Source stays null: the list's Source names the source.
 int ReadElementList(TElementList& elements, TAnalysisSettings& analyses, const std::string& path);
 
+// As ReadElementList, from a file's bytes (the list keeps a copy of them).
+int DecodeElementList(TElementList& elements, TAnalysisSettings& analyses, std::string_view bytes);
+
 // The hint bar text of a read, cut to 200 characters.
 std::string ReadingStatusText(const std::string& fileName, const std::string* storedFileName);
 

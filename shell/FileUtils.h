@@ -82,6 +82,13 @@ public:
         value = static_cast<std::int16_t>(w);
         return true;
     }
+    // The bytes not read yet (none after a failure), for a caller that reads
+    // a run of them in place; Skip then moves past what it took.
+    std::string_view Rest() const {
+        return failed_ ? std::string_view() : std::string_view(data_.get() + pos_, size_ - pos_);
+    }
+    // Moves past count bytes of Rest(); a count past the end fails as a short read.
+    void Skip(std::size_t count) { Take(count); }
     // Raw bytes, appended to nothing: out holds exactly count bytes on success.
     bool ReadBytes(std::string& out, std::size_t count);
     // A 16-bit length L and L bytes, decoded to UTF-8 (invalid sequences as

@@ -266,6 +266,18 @@ TEST_F(DesignFileTest, EveryCutOfTheFileIsRefused) {
     for (std::size_t size = 0; size < bytes.size(); ++size)
         ExpectRefused(bytes.substr(0, size), size < 12 ? dfNotADesignFile : dfTruncated,
                       "cut at " + std::to_string(size));
+
+    // A design whose components repeat their definitions, so the element
+    // list reads most records in place: a cut inside any of them too.
+    TDesignDocument doc;
+    ASSERT_TRUE(ExampleDesigns()[3].Build(doc));
+    const std::string example = Encode(doc);
+    for (std::size_t size = 12; size < example.size(); ++size) {
+        TElementList elements;
+        TAnalysisSettings analyses;
+        EXPECT_EQ(DecodeElementList(elements, analyses, example.substr(0, size)), dfTruncated)
+            << "cut at " + std::to_string(size);
+    }
 }
 
 TEST_F(DesignFileTest, RandomDamageNeverGivesAPartlyReadDesign) {
@@ -285,6 +297,9 @@ TEST_F(DesignFileTest, RandomDamageNeverGivesAPartlyReadDesign) {
             bytes.resize(random() % bytes.size());
         TDesignDocument doc;
         const int status = Decode(bytes, doc);
+        TElementList elements;
+        TAnalysisSettings analyses;
+        EXPECT_EQ(DecodeElementList(elements, analyses, bytes), status) << round;
         if (status == dfOk) {
             // What is accepted is whole: every reference resolves again.
             std::string again;
@@ -392,6 +407,33 @@ TEST_F(DesignFileTest, TheElementListHoldsWhatTheWholeReadHolds) {
     d1->Angle = 90;
     doc.Analyses.DC = {true, "0.1", "-1", "1", d1};
 
+    // Each kind again, so the element list reads them as a definition named
+    // before: with a name that is UTF-8 but not ASCII, a value too many, none.
+    TDesignDocument again;
+    {
+        TDesignBuilder a(again);
+        TComponent* r1 = a.Place("&Resistor", {0, 0}, {"1K"});
+        TComponent* r2 = a.Place("&Resistor", {100, 0}, {"2K"});
+        TComponent* r3 = a.Place("&Resistor", {200, 0}, {"3K"});
+        TComponent* r4 = a.Place("&Resistor", {300, 0}, {"4K"});
+        a.PlaceMeter(3, {0, 200});
+        TMeter* m2 = a.PlaceMeter(5, {100, 200});
+        a.PlaceGround({0, -80});
+        TComponent* g2 = a.PlaceGround({100, -80});
+        a.PlaceSubcircuit("OPAMP", {0, 400});
+        a.PlaceSubcircuit("OPAMP", {200, 400});
+        a.Wire(r1, 1, r2, 0);
+        a.Wire(r2, 1, m2, 0);
+        a.Wire(r4, 0, g2, 0);
+        ASSERT_TRUE(a.Finish());
+        r2->Name = "R\xC3\xA9"; // é
+        r3->Values.push_back(std::string("extra"));
+        r4->Values.clear();
+        m2->Mirrored = true;
+        m2->State = osSelected;
+        again.Analyses.DC = {true, "0.1", "-1", "1", r4};
+    }
+
     TSmallFile latin;
     latin.resistorName = "R\xE9";          // Latin-1, decoded when read
     latin.resistorValues = {"\xB5", "2K"}; // one more than the resistor has
@@ -399,9 +441,9 @@ TEST_F(DesignFileTest, TheElementListHoldsWhatTheWholeReadHolds) {
     fewer.resistorValues = {};
 
     test::TempDir dir;
-    const std::vector<std::string> files = {dir.Write("kinds.gef", Encode(doc)),
-                                            dir.Write("latin.gef", latin.Bytes()),
-                                            dir.Write("fewer.gef", fewer.Bytes())};
+    const std::vector<std::string> files = {
+        dir.Write("kinds.gef", Encode(doc)), dir.Write("latin.gef", latin.Bytes()),
+        dir.Write("fewer.gef", fewer.Bytes()), dir.Write("again.gef", Encode(again))};
     for (const std::string& file : files) {
         TDesignDocument whole;
         ASSERT_EQ(whole.Read(file), dfOk) << file;
