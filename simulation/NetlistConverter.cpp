@@ -12,8 +12,11 @@
 #include "shell/Settings.h"
 #include "simulation/ComponentLineTemplate.h"
 #include "simulation/NetlistLines.h"
+#include "simulation/TextAppender.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <filesystem>
 #include <set>
@@ -47,33 +50,40 @@ void SimulationError(const std::string& text) {
     ShowMessage("Simulation Error", text, MsgIcon::Information, MsgButtons::Ok);
 }
 
-char UpperChar(char c) {
+constexpr char UpperChar(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The element names written so far, compared without regard to case: an
 // open-addressed table of element indexes, at most half full: a few pages
 // for a large design, where a node-based set cost an allocation and a copy a
-// name.
+// name. The bits of a slot above those an index needs hold bits of its
+// name's hash, so a probe compares names only where they likely match.
 class TElementNames {
 public:
     explicit TElementNames(const TElementList& elements) : elements_(elements) {
+        const std::size_t count = elements.Elements.size();
         std::size_t size = 16;
-        while (size < elements.Elements.size() * 2)
+        while (size < count * 2)
             size *= 2;
         slots_.assign(size, kEmpty);
+        // Every index is below 2^bits - 1, so no slot in use is kEmpty.
+        const int bits = std::bit_width(count);
+        tagMask_ = bits >= 32 ? 0 : ~std::uint32_t{0} << bits;
     }
 
-    // False when the name of the element (by its index) is there already.
-    bool Insert(std::uint32_t element) {
-        const std::string_view name = NameAt(element);
+    // False when the name of the element (by its index) is there already;
+    // hash is its name's from PutElementName.
+    bool Insert(std::uint32_t element, std::uint64_t hash) {
+        const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32) & tagMask_;
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == kEmpty) {
-                slots_[i] = element;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint32_t slot = slots_[i];
+            if (slot == kEmpty) {
+                slots_[i] = tag | element;
                 return true;
             }
-            if (Same(NameAt(slots_[i]), name))
+            if ((slot & tagMask_) == tag && EqualsNoCase(NameAt(slot & ~tagMask_), NameAt(element)))
                 return false;
         }
     }
@@ -84,29 +94,60 @@ private:
     std::string_view NameAt(std::uint32_t element) const {
         return elements_.Elements[element].Name;
     }
-    static std::size_t Hash(std::string_view name) {
-        std::size_t h = 14695981039346656037ULL;
-        for (char c : name)
-            h = (h ^ static_cast<unsigned char>(UpperChar(c))) * 1099511628211ULL;
-        return h;
-    }
-    static bool Same(std::string_view a, std::string_view b) { return EqualsNoCase(a, b); }
 
     const TElementList& elements_;
     std::vector<std::uint32_t> slots_;
+    std::uint32_t tagMask_ = 0;
 };
 
 // An element name starts its line, so the simulator reads it as the kind of
 // the line: a name from a design file must be one word of printable
 // characters that begins with its line's letter, or it could turn the line
-// into a control command (".control", "shell ...") or a comment.
-bool IsElementName(std::string_view name, char letter) {
-    if (name.empty() || UpperChar(name.front()) != UpperChar(letter))
-        return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u > 0x20 && u < 0x7F;
-    });
+// into a control command (".control", "shell ...") or a comment. An
+// acceptable name is written at out, which has room for it, and its hash
+// (upper-cased, for TElementNames) comes of the same pass over it; none for
+// a name that is not acceptable.
+std::optional<std::uint64_t> PutElementName(char* out, std::string_view name, char letter) {
+    // By byte: its upper-case form when it may stand in a name, 0 when not.
+    static constexpr auto kNameChars = [] {
+        std::array<unsigned char, 256> chars{};
+        for (int c = 0x21; c < 0x7F; ++c)
+            chars[c] = static_cast<unsigned char>(UpperChar(static_cast<char>(c)));
+        return chars;
+    }();
+    if (name.empty() || kNameChars[static_cast<unsigned char>(name.front())] != UpperChar(letter))
+        return std::nullopt;
+    std::uint64_t h = 14695981039346656037ULL;
+    for (char c : name) {
+        const unsigned char upper = kNameChars[static_cast<unsigned char>(c)];
+        if (upper == 0)
+            return std::nullopt;
+        *out++ = c;
+        h = (h ^ upper) * 1099511628211ULL;
+    }
+    return h;
+}
+
+void ShowBadName(const TElement& e, char letter, std::size_t index) {
+    SimulationError("The name \"" + NetlistText(e.Name) + "\" of object " + std::to_string(index) +
+                    " at (" + std::to_string(e.Position.X) + ", " + std::to_string(e.Position.Y) +
+                    ") cannot be written to the netlist.\rA name must begin with the letter " +
+                    std::string(1, UpperChar(letter)) +
+                    " and hold no spaces. Rename the object and start the simulation again.");
+}
+
+void ShowDuplicateName(std::string_view name) {
+    SimulationError("Two components are named " + NetlistText(name) +
+                    ".\rGive one of them another name in its properties dialog.");
+}
+
+// A model or circuit parameter that names a library file: only its
+// components have anything to copy.
+bool UsesLibraryModels(const TComponentDef& def) {
+    return std::any_of(def.Parameters.Params.begin(), def.Parameters.Params.end(),
+                       [](const TParamDef& p) {
+                           return (p.Kind == pkModel || p.Kind == pkCircuit) && p.LibraryFile;
+                       });
 }
 
 // The first line is the title; a "*" or "." there could make the simulator
@@ -179,9 +220,17 @@ bool TNetlistConverter::Convert() {
 
     const bool titled = elements_.Title && !elements_.Title->empty();
     Line(titled ? TitleLine(*elements_.Title) : std::string("No Title"));
-    CopyModels();
+    // The models come between the title and the components. Found while the
+    // components are written, they are copied only when a definition in use
+    // has any: a design without models costs no pass of its own.
+    const std::size_t modelsAt = text_.size();
     if (!WriteComponents())
         return false;
+    if (copiesModels_) {
+        std::string models;
+        CopyModels(models);
+        text_.insert(modelsAt, models);
+    }
     WritePrintLine();
     Line(AnalysisLine(analyses_, source ? source->Name : std::string_view()));
     Line(".WIDTH OUT=80");
@@ -194,14 +243,34 @@ bool TNetlistConverter::Convert() {
     return true;
 }
 
+const TNetlistConverter::TDefinitionUse& TNetlistConverter::UseOf(const TComponentDef& def) {
+    for (std::size_t i = 0; i < usedDefinitions_.size(); ++i) {
+        if (usedDefinitions_[i] == &def)
+            return uses_[i];
+    }
+    return AddUse(def);
+}
+
+const TNetlistConverter::TDefinitionUse& TNetlistConverter::AddUse(const TComponentDef& def) {
+    usedDefinitions_.push_back(&def);
+    TDefinitionUse& use = uses_.emplace_back();
+    copiesModels_ = copiesModels_ || UsesLibraryModels(def);
+    const std::optional<std::string>& text = def.Parameters.DefText;
+    if (text && !text->empty()) {
+        use.Letter = text->front();
+        use.Line.emplace(*text, def.Parameters.Params);
+    }
+    return use;
+}
+
 // Every model and subcircuit in use, once, in the order of first use. A name
 // its file does not hold (or a file gone since start-up) copies nothing; the
 // simulator reports what is missing.
-void TNetlistConverter::CopyModels() {
+void TNetlistConverter::CopyModels(std::string& out) const {
     TLibraryFileScope scope; // each library file is read once
     std::set<std::pair<TParamKind, std::string>> copied;
     for (const TElement& e : elements_.Elements) {
-        if (!e.Definition)
+        if (!e.Definition || !UsesLibraryModels(*e.Definition))
             continue;
         const std::vector<TParamDef>& params = e.Definition->Parameters.Params;
         const std::span<const std::optional<std::string_view>> values = elements_.Values(e);
@@ -216,9 +285,9 @@ void TNetlistConverter::CopyModels() {
             if (!copied.emplace(def.Kind, UpperAscii(name)).second)
                 continue;
             if (def.Kind == pkModel)
-                CopyModel(*def.LibraryFile, name, text_);
+                CopyModel(*def.LibraryFile, name, out);
             else
-                CopySubcircuit(*def.LibraryFile, name, text_);
+                CopySubcircuit(*def.LibraryFile, name, out);
         }
     }
 }
@@ -234,68 +303,52 @@ bool TNetlistConverter::WriteComponents() {
     // One step per object, the wires between the elements included.
     std::size_t reported = 0;
     const auto advance = [&](std::size_t done) {
-        for (; progress && reported < done; ++reported)
+        for (; reported < done; ++reported)
             progress->SetProgress(
                 static_cast<std::uint16_t>(std::min<std::size_t>(reported + 1, 0xFFFF)));
     };
     TElementNames written(elements_);
-    const auto unique = [&](std::uint32_t element, std::string_view name) {
-        if (written.Insert(element))
-            return true;
-        SimulationError("Two components are named " + NetlistText(name) +
-                        ".\rGive one of them another name in its properties dialog.");
-        return false;
-    };
-    // Each definition's text is taken apart once: a design uses a handful.
-    std::vector<std::pair<const TComponentDef*, TComponentLineTemplate>> templates;
-    const auto templateOf =
-        [&templates](const TComponentDef& def) -> const TComponentLineTemplate& {
-        for (const auto& [known, lineTemplate] : templates) {
-            if (known == &def)
-                return lineTemplate;
-        }
-        return templates.emplace_back(&def, TComponentLineTemplate(*def.Parameters.DefText)).second;
-    };
-    for (std::uint32_t i = 0; i < elements_.Elements.size(); ++i) {
-        const TElement& e = elements_.Elements[i];
+    TTextAppender out(text_);
+    // Held here: the writes through char pointers could alias the list's
+    // members, which the loop would then read again for every line.
+    const std::span<const TElement> elements = elements_.Elements;
+    for (std::uint32_t i = 0; i < elements.size(); ++i) {
+        const TElement& e = elements[i];
         const std::size_t done = e.ObjectIndex + std::size_t{1};
-        advance(done);
-        if (e.Kind == okGround)
+        if (progress)
+            advance(done);
+        const TDefinitionUse* use = e.Definition ? &UseOf(*e.Definition) : nullptr;
+        // An ammeter is a zero-volt source; only a definition text makes the
+        // line of any other component (a built-in symbol among the
+        // components can come only from a file made elsewhere).
+        const bool ammeter = e.Kind == okMeter && use && e.Definition->Name == kAMeterName;
+        if (!ammeter && (e.Kind == okGround || e.Kind == okMeter || !use || !use->Line))
             continue;
-        if (e.Kind == okMeter) {
-            if (e.Definition && e.Definition->Name == kAMeterName) {
-                if (!CheckName(e, 'V', done) || !unique(i, e.Name))
-                    return false;
-                AppendAmmeterLine(text_, e.Name, elements_.Pins(e));
-                text_ += "\r\n";
-            }
-            continue;
-        }
-        // Only a definition text makes a netlist line (a built-in symbol
-        // among the components can come only from a file made elsewhere).
-        if (!e.Definition || !e.Definition->Parameters.DefText ||
-            e.Definition->Parameters.DefText->empty())
-            continue;
-        const TParamBlock& block = e.Definition->Parameters;
-        if (!CheckName(e, block.DefText->front(), done) || !unique(i, e.Name))
+        const char letter = ammeter ? 'V' : use->Letter;
+        const std::span<const std::optional<std::string_view>> values = elements_.Values(e);
+        const std::span<const std::uint16_t> pins = elements_.Pins(e);
+        const std::size_t room =
+            e.Name.size() + 2 +
+            (ammeter ? AmmeterLineRoom(pins.size()) : use->Line->Room(values, pins));
+        char* const line = out.Room(room);
+        const std::optional<std::uint64_t> hash = PutElementName(line, e.Name, letter);
+        if (!hash) {
+            ShowBadName(e, letter, done);
             return false;
-        templateOf(*e.Definition)
-            .Append(text_, e.Name, block.Params, elements_.Values(e), elements_.Pins(e));
-        text_ += "\r\n";
+        }
+        if (!written.Insert(i, *hash)) {
+            ShowDuplicateName(e.Name);
+            return false;
+        }
+        char* at = line + e.Name.size();
+        at = ammeter ? PutAmmeterNodes(at, pins) : use->Line->Put(at, values, pins);
+        *at++ = '\r';
+        *at++ = '\n';
+        out.Commit(at);
     }
-    advance(elements_.ObjectCount);
+    if (progress)
+        advance(elements_.ObjectCount);
     return true;
-}
-
-bool TNetlistConverter::CheckName(const TElement& e, char letter, std::size_t index) {
-    if (IsElementName(e.Name, letter))
-        return true;
-    SimulationError("The name \"" + NetlistText(e.Name) + "\" of object " + std::to_string(index) +
-                    " at (" + std::to_string(e.Position.X) + ", " + std::to_string(e.Position.Y) +
-                    ") cannot be written to the netlist.\rA name must begin with the letter " +
-                    std::string(1, UpperChar(letter)) +
-                    " and hold no spaces. Rename the object and start the simulation again.");
-    return false;
 }
 
 void TNetlistConverter::WritePrintLine() {

@@ -3,12 +3,14 @@
 #include "model/AnalysisSettings.h"
 #include "model/ElementList.h"
 #include "platform/AtomicFile.h"
+#include "simulation/ComponentLineTemplate.h"
 #include "simulation/Progress.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tervan {
 
@@ -54,9 +56,18 @@ private:
     // The converter, or null after the box when its file could not be made.
     static std::unique_ptr<TNetlistConverter> Opened(std::unique_ptr<TNetlistConverter> converter);
 
-    void CopyModels();
+    // What the conversion needs of a definition the components use, found
+    // once: a design uses a handful, each for many components.
+    struct TDefinitionUse {
+        char Letter = 0;                            // the first of the definition text
+        std::optional<TComponentLineTemplate> Line; // none without a definition text
+    };
+    const TDefinitionUse& UseOf(const TComponentDef& def);
+    const TDefinitionUse& AddUse(const TComponentDef& def);
+
+    // Appends the models and subcircuits the components use to out.
+    void CopyModels(std::string& out) const;
     bool WriteComponents();
-    bool CheckName(const TElement& e, char letter, std::size_t index);
     void WritePrintLine();
     void Line(const std::string& text);
 
@@ -66,6 +77,9 @@ private:
     const TAnalysisSettings& analyses_;
     TProgressFactory progress_;
     std::string text_;
+    std::vector<const TComponentDef*> usedDefinitions_; // searched, in the order of uses_
+    std::vector<TDefinitionUse> uses_;
+    bool copiesModels_ = false; // a definition in use has a model or circuit to copy
 };
 
 // The check of Start simulation: false (after the "Simmulation error" box)

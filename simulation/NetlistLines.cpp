@@ -1,10 +1,10 @@
 #include "simulation/NetlistLines.h"
 
 #include "simulation/ComponentLineTemplate.h"
+#include "simulation/TextAppender.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace tervan {
 
@@ -34,35 +34,14 @@ std::string NetlistText(std::string_view text) {
 }
 
 void AppendPinList(std::string& out, std::span<const std::uint16_t> nodes) {
-    // Six characters at most a node: a space and five digits.
-    char digits[6 * 8];
-    char* end = digits;
-    for (std::uint16_t n : nodes) {
-        if (end + 6 > digits + sizeof digits) {
-            out.append(digits, end);
-            end = digits;
-        }
-        *end++ = ' ';
-        end = std::to_chars(end, digits + sizeof digits, n).ptr;
-    }
-    out.append(digits, end);
+    TTextAppender appender(out);
+    appender.Commit(PutPinList(appender.Room(kMaxPinLength * nodes.size()), nodes));
 }
 
 std::string PinList(const std::vector<std::uint16_t>& nodes) {
     std::string out;
     AppendPinList(out, nodes);
     return out;
-}
-
-bool IsNoneName(std::string_view value) {
-    constexpr std::string_view none = "<none>";
-    if (value.size() != none.size())
-        return false;
-    for (std::size_t i = 0; i < none.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(value[i])) != none[i])
-            return false;
-    }
-    return true;
 }
 
 void AppendComponentLine(std::string& line, std::string_view name, std::string_view defText,
@@ -73,7 +52,8 @@ void AppendComponentLine(std::string& line, std::string_view name, std::string_v
     views.reserve(values.size());
     for (const std::optional<std::string>& value : values)
         views.push_back(value ? std::optional<std::string_view>(*value) : std::nullopt);
-    TComponentLineTemplate(defText).Append(line, name, params, views, nodes);
+    TTextAppender out(line);
+    TComponentLineTemplate(defText, params).Append(out, name, views, nodes);
 }
 
 std::string ComponentLine(std::string_view name, std::string_view defText,
@@ -85,12 +65,19 @@ std::string ComponentLine(std::string_view name, std::string_view defText,
     return line;
 }
 
+char* PutAmmeterNodes(char* out, std::span<const std::uint16_t> nodes) {
+    *out++ = ' ';
+    out = PutPinList(out, nodes);
+    *out++ = ' ';
+    *out++ = '0';
+    return out;
+}
+
 void AppendAmmeterLine(std::string& out, std::string_view name,
                        std::span<const std::uint16_t> nodes) {
-    AppendNetlistText(out, name);
-    out += ' ';
-    AppendPinList(out, nodes);
-    out += " 0";
+    TTextAppender appender(out);
+    char* at = appender.Room(name.size() + AmmeterLineRoom(nodes.size()));
+    appender.Commit(PutAmmeterNodes(PutNetlistText(at, name), nodes));
 }
 
 std::string AmmeterLine(std::string_view name, const std::vector<std::uint16_t>& nodes) {

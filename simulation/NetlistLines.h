@@ -3,6 +3,7 @@
 #include "library/ComponentDef.h"
 #include "model/AnalysisSettings.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,12 +22,79 @@ namespace tervan {
 std::string NetlistText(std::string_view text);
 void AppendNetlistText(std::string& out, std::string_view text);
 
+// The same written at out, which has room for text.size() bytes; the end of
+// what was written.
+inline char* PutNetlistText(char* out, std::string_view text) {
+    // By byte: the byte as a netlist holds it.
+    static constexpr auto kNetlistChars = [] {
+        std::array<char, 256> chars{};
+        for (int c = 0; c < 256; ++c)
+            chars[c] = c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+        return chars;
+    }();
+    for (char c : text)
+        *out++ = kNetlistChars[static_cast<unsigned char>(c)];
+    return out;
+}
+
 // " n1 n2 ...": a space before each node number.
 std::string PinList(const std::vector<std::uint16_t>& nodes);
 void AppendPinList(std::string& out, std::span<const std::uint16_t> nodes);
+// The most a node takes in a pin list: a space and five digits.
+inline constexpr std::size_t kMaxPinLength = 6;
+
+// The decimal digits of a node number written at out; the end of them. A
+// netlist is mostly node numbers of a few digits: this writes them two at a
+// time from a table, inline in the line's loop.
+inline char* PutNodeNumber(char* out, std::uint16_t number) {
+    static constexpr char kPairs[] = "00010203040506070809"
+                                     "10111213141516171819"
+                                     "20212223242526272829"
+                                     "30313233343536373839"
+                                     "40414243444546474849"
+                                     "50515253545556575859"
+                                     "60616263646566676869"
+                                     "70717273747576777879"
+                                     "80818283848586878889"
+                                     "90919293949596979899";
+    unsigned n = number;
+    char* const end = out + (n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5);
+    char* at = end;
+    for (; n >= 100; n /= 100) {
+        const unsigned pair = 2 * (n % 100);
+        *--at = kPairs[pair + 1];
+        *--at = kPairs[pair];
+    }
+    if (n >= 10) {
+        *--at = kPairs[2 * n + 1];
+        *--at = kPairs[2 * n];
+    } else {
+        *--at = static_cast<char>('0' + n);
+    }
+    return end;
+}
+
+// The pin list written at out, which has room for kMaxPinLength bytes a node.
+inline char* PutPinList(char* out, std::span<const std::uint16_t> nodes) {
+    for (std::uint16_t n : nodes) {
+        *out++ = ' ';
+        out = PutNodeNumber(out, n);
+    }
+    return out;
+}
 
 // True for the "<none>" entry of a model or circuit list (any case).
-bool IsNoneName(std::string_view value);
+inline bool IsNoneName(std::string_view value) {
+    constexpr std::string_view none = "<none>";
+    if (value.size() != none.size())
+        return false;
+    for (std::size_t i = 0; i < none.size(); ++i) {
+        const char c = value[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != none[i])
+            return false;
+    }
+    return true;
+}
 
 // A component's line: its name, then its definition text from the second
 // character on, upper-cased, with \nodes replaced by the pin list and each
@@ -48,6 +116,12 @@ void AppendComponentLine(std::string& out, std::string_view name, std::string_vi
 std::string AmmeterLine(std::string_view name, const std::vector<std::uint16_t>& nodes);
 void AppendAmmeterLine(std::string& out, std::string_view name,
                        std::span<const std::uint16_t> nodes);
+// The most an ammeter's line takes after its name, and that part of the
+// line written at out, which has that room.
+inline std::size_t AmmeterLineRoom(std::size_t nodes) {
+    return 1 + kMaxPinLength * nodes + 2;
+}
+char* PutAmmeterNodes(char* out, std::span<const std::uint16_t> nodes);
 
 // The .PRINT item of a meter on nodes a and b with the given mode, or empty
 // when the meter reports nothing (both pins on one node, unknown mode).
