@@ -29,12 +29,17 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Follows symbolic links until path names something else or nothing; the
-// errno of a failure, 0 on success.
-int FollowLinks(std::string& path) {
+// Follows symbolic links until path names something else or nothing, and
+// gives what it names then (st, unless absent): the errno of a failure, 0 on
+// success.
+int FollowLinks(std::string& path, struct stat& st, bool& absent) {
     for (int i = 0; i < kMaxLinks; ++i) {
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (lstat(path.c_str(), &st) != 0) {
+            absent = errno == ENOENT;
+            return absent ? 0 : errno;
+        }
+        absent = false;
+        if (!S_ISLNK(st.st_mode))
             return 0;
         std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         ssize_t n = readlink(path.c_str(), target.data(), target.size());
@@ -48,11 +53,9 @@ int FollowLinks(std::string& path) {
     return ELOOP;
 }
 
-// Why the file in place may not be replaced, 0 when it may (or is absent).
-int TargetRefusal(const std::string& path, mode_t& mode) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? 0 : errno;
+// Why the file in place (st, what FollowLinks found) may not be replaced, 0
+// when it may.
+int TargetRefusal(const std::string& path, const struct stat& st) {
     if (S_ISDIR(st.st_mode))
         return EISDIR;
     if (!S_ISREG(st.st_mode))
@@ -61,7 +64,6 @@ int TargetRefusal(const std::string& path, mode_t& mode) {
     // passes every access check.
     if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
         return errno == EROFS ? EROFS : EACCES;
-    mode = st.st_mode & 07777;
     return 0;
 }
 
@@ -94,23 +96,18 @@ int AtomicFileWriter::Fault(Step step) {
 
 namespace {
 
-// Renames from over to without renaming over an existing file: ext4 starts
-// writing a file's data back at once when it replaces another by a rename,
-// which costs half a millisecond and more of a short command's time. The old
-// file is set aside first and removed after; it comes back when the rename
-// fails. A crash in between may leave no file at to, which only a file made
-// again when needed can accept.
-int ReplaceAside(const std::string& from, const std::string& to) {
-    const std::string aside = from + "-old";
-    if (renameat2(AT_FDCWD, to.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0)
-        return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
-        const int err = errno;
-        std::rename(aside.c_str(), to.c_str());
-        return err;
+// Puts from in to's place without renaming over an existing file: ext4
+// starts writing a file's data back at once when it replaces another by a
+// rename, which costs half a millisecond and more of a short command's time;
+// an exchange of the two names does not. The old file then has from's name
+// and is removed. Where there was no file to exchange with, or the file
+// system cannot exchange, a rename.
+int ReplaceByExchange(const std::string& from, const std::string& to, bool exchange) {
+    if (exchange && renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+        unlink(from.c_str());
+        return 0;
     }
-    unlink(aside.c_str());
-    return 0;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -131,16 +128,24 @@ AtomicFileWriter::AtomicFileWriter(std::string path, FileDurability durability)
     }();
     (void)ignoringFileSizeSignal;
 
-    mode_t mask = umask(0);
-    umask(mask);
-    mode_t mode = 0666 & ~mask;
-    if (int err = FollowLinks(path_); err != 0) {
+    struct stat target {};
+    bool absent = false;
+    if (int err = FollowLinks(path_, target, absent); err != 0) {
         Fail(err);
         return;
     }
-    if (int err = TargetRefusal(path_, mode); err != 0) {
+    if (int err = absent ? 0 : TargetRefusal(path_, target); err != 0) {
         Fail(err);
         return;
+    }
+    // A replaced file keeps its permissions; a new one gets what the umask
+    // leaves of 0666, as if made by open.
+    mode_t mode = target.st_mode & 07777;
+    replacing_ = !absent;
+    if (absent) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
     }
     if (int err = Fault(Step::Create); err != 0) {
         Fail(err);
@@ -237,7 +242,7 @@ bool AtomicFileWriter::Commit() {
         int err = Fault(Step::Rename);
         if (err == 0)
             err = synced ? (std::rename(tempPath_.c_str(), path_.c_str()) == 0 ? 0 : errno)
-                         : ReplaceAside(tempPath_, path_);
+                         : ReplaceByExchange(tempPath_, path_, replacing_);
         ok = err == 0 || Fail(err);
     }
     if (!ok) {

@@ -25,9 +25,9 @@ namespace tervan {
 // A file that is made again from its sources whenever it is needed (a
 // netlist) may skip both flushes to disk: it is still replaced whole or not
 // at all, but after a power cut it may be gone or empty. The flushes cost
-// milliseconds, most of a short command's time. Its old file is moved aside
-// before the new one takes its name, then removed, so that no rename
-// replaces a file (see ReplaceAside).
+// milliseconds, most of a short command's time. Its new file takes the old
+// one's name by an exchange of the two, after which the old one is removed,
+// so that no rename replaces a file (see ReplaceByExchange).
 enum class FileDurability { Synced, Regenerable };
 
 class AtomicFileWriter {
@@ -75,6 +75,7 @@ private:
     int error_ = 0;
     int writes_ = 0;
     FileDurability durability_;
+    bool replacing_ = false; // a file was in the target's place at the start
     std::string buffer_;
 };
 

@@ -174,7 +174,7 @@ TEST(AtomicFileTest, RegenerableFileIsReplacedWithoutTheFlushes) {
     EXPECT_FALSE(WriteFileAtomically(path, "newer"));
     EXPECT_EQ(sync.Reached(), 1);
     EXPECT_EQ(test::TempDir::Read(path), "new");
-    // The old file is set aside before the new one takes its name: through
+    // The new file takes the old one's name by an exchange: through
     // a link, with its permissions, nothing left beside it, and the old one
     // kept when the rename fails.
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
@@ -195,6 +195,45 @@ TEST(AtomicFileTest, RegenerableFileIsReplacedWithoutTheFlushes) {
     }
     EXPECT_EQ(test::TempDir::Read(path), "again");
     EXPECT_EQ(EntryCount(dir.Path()), 2u);
+}
+
+// A new file gets what the umask leaves of 0666, a replaced one keeps its
+// permissions, whichever the durability; the replace leaves nothing beside.
+TEST(AtomicFileTest, PermissionsOfNewAndReplacedFiles) {
+    struct Case {
+        mode_t mask;
+        FileDurability durability;
+        fs::perms made;
+    };
+    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+    const Case cases[] = {
+        {022, FileDurability::Synced, rw | fs::perms::group_read | fs::perms::others_read},
+        {022, FileDurability::Regenerable, rw | fs::perms::group_read | fs::perms::others_read},
+        {077, FileDurability::Regenerable, rw},
+        {0, FileDurability::Regenerable,
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+             fs::perms::group_write | fs::perms::others_read | fs::perms::others_write},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string path = dir.File("f");
+        const mode_t old = umask(c.mask);
+        const auto write = [&](const char* text) {
+            AtomicFileWriter writer(path, c.durability);
+            return writer.Write(text) && writer.Commit();
+        };
+        const bool made = write("new");
+        EXPECT_EQ(fs::status(path).permissions(), c.made) << c.mask;
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        const bool replaced = write("again");
+        umask(old);
+        EXPECT_TRUE(made && replaced) << c.mask;
+        EXPECT_EQ(test::TempDir::Read(path), "again") << c.mask;
+        EXPECT_EQ(fs::status(path).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+            << c.mask;
+        EXPECT_EQ(EntryCount(dir.Path()), 1u) << c.mask;
+    }
 }
 
 // A piece written through follows what was buffered, and its failure shows
