@@ -7,6 +7,7 @@
 #include "platform/MessageService.h"
 #include "shell/ProgramDirectory.h"
 #include "shell/RunError.h"
+#include "shell/SearchFile.h"
 #include "shell/SettingsReader.h"
 
 #include <algorithm>
@@ -117,7 +118,9 @@ int Run(const std::vector<std::string>& args, char** argv) {
 
     StderrMessageSink sink;
     ScopedMessageSink installed(sink);
-    // The settings file is read once for the settings and the library.
+    // The settings file is read once for the settings and the library, and
+    // the files they both name are looked for once.
+    const TSearchFileScope searches;
     const ProfileFile ini = InitialiseSettings(DetermineProgramDir(programDir));
     const bool library = command->library == LibraryUse::Load;
     if (library)

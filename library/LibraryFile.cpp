@@ -31,10 +31,17 @@ struct LibraryLine {
     std::string_view Unindented() const { return text.substr(first); }
 };
 
-// A library file read once into memory and split into examined lines.
-struct LibraryText {
+// A library file read once into memory. Its examined lines are made when a
+// question first needs them all: the first name of a file, all the library
+// loader asks, is found by examining the lines up to it.
+class LibraryText {
+public:
     std::string text;
-    std::vector<LibraryLine> lines;
+    const std::vector<LibraryLine>& Lines() const;
+
+private:
+    mutable std::once_flag examined_;
+    mutable std::vector<LibraryLine> lines_;
 };
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -62,48 +69,80 @@ std::string_view RecognisedPart(std::string_view line) {
     return line.substr(0, cut);
 }
 
-void ExamineLines(LibraryText& lib) {
-    std::string_view all = lib.text;
-    lib.lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
-    int depth = 0;
-    std::size_t pos = 0;
-    while (pos < all.size()) {
-        // A plain scan: find_first_of tests each byte against the set.
-        std::size_t end = pos;
-        while (end < all.size() && all[end] != '\n' && all[end] != '\r')
-            ++end;
-        LibraryLine line;
-        line.text = all.substr(pos, end - pos);
-        pos = end + ((end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n') ? 2 : 1);
+// The end of the line that starts at pos: the next LF or CR, or the end.
+std::size_t LineEnd(std::string_view all, std::size_t pos) {
+    // Two scans for one byte each, which the C library does a block at a
+    // time, rather than a test of every byte against both.
+    const std::size_t lf = std::min(all.find('\n', pos), all.size());
+    return std::min(all.substr(0, lf).find('\r', pos), lf);
+}
 
-        line.first = line.text.find_first_not_of(' ');
-        if (line.first == std::string_view::npos) {
-            line.first = line.text.size();
-            line.depth = depth;
-            lib.lines.push_back(line);
-            continue;
-        }
-        std::string_view recognised = RecognisedPart(line.text);
-        std::string_view examined =
-            line.first < recognised.size() ? recognised.substr(line.first) : std::string_view();
-        if (StartsWithNoCase(examined, ".model ")) {
-            line.kind = LineKind::Model;
-            line.name = NameAfter(examined, 7);
-        } else if (StartsWithNoCase(examined, ".subckt ")) {
-            line.kind = LineKind::Header;
-            line.name = NameAfter(examined, 8);
-        } else if (StartsWithNoCase(examined, ".ends")) {
-            line.kind = LineKind::End;
-            if (depth > 0)
-                --depth;
-        } else {
-            line.kind = LineKind::Other;
-        }
-        line.depth = depth;
-        if (line.kind == LineKind::Header)
-            ++depth;
-        lib.lines.push_back(line);
+// Examines the lines of a text one at a time, keeping the block depth.
+class TLineScanner {
+public:
+    explicit TLineScanner(std::string_view all) : all_(all) {}
+    // The next line; false at the end of the text.
+    bool Next(LibraryLine& line);
+
+private:
+    std::string_view all_;
+    std::size_t pos_ = 0;
+    int depth_ = 0;
+};
+
+bool TLineScanner::Next(LibraryLine& line) {
+    if (pos_ >= all_.size())
+        return false;
+    const std::size_t end = LineEnd(all_, pos_);
+    line = LibraryLine{};
+    line.text = all_.substr(pos_, end - pos_);
+    pos_ = end + ((end + 1 < all_.size() && all_[end] == '\r' && all_[end + 1] == '\n') ? 2 : 1);
+
+    while (line.first < line.text.size() && line.text[line.first] == ' ')
+        ++line.first;
+    if (line.first == line.text.size()) {
+        line.depth = depth_;
+        return true;
     }
+    std::string_view recognised = RecognisedPart(line.text);
+    std::string_view examined =
+        line.first < recognised.size() ? recognised.substr(line.first) : std::string_view();
+    // Every keyword begins with "."; most lines are comments and
+    // continuations.
+    if (examined.empty() || examined.front() != '.') {
+        line.kind = LineKind::Other;
+    } else if (StartsWithNoCase(examined, ".model ")) {
+        line.kind = LineKind::Model;
+        line.name = NameAfter(examined, 7);
+    } else if (StartsWithNoCase(examined, ".subckt ")) {
+        line.kind = LineKind::Header;
+        line.name = NameAfter(examined, 8);
+    } else if (StartsWithNoCase(examined, ".ends")) {
+        line.kind = LineKind::End;
+        if (depth_ > 0)
+            --depth_;
+    } else {
+        line.kind = LineKind::Other;
+    }
+    line.depth = depth_;
+    if (line.kind == LineKind::Header)
+        ++depth_;
+    return true;
+}
+
+const std::vector<LibraryLine>& LibraryText::Lines() const {
+    std::call_once(examined_, [this] {
+        std::string_view all = text;
+        std::size_t count = 1;
+        for (std::size_t at = all.find('\n'); at != std::string_view::npos;
+             at = all.find('\n', at + 1))
+            ++count;
+        lines_.reserve(count);
+        TLineScanner scanner(all);
+        for (LibraryLine line; scanner.Next(line);)
+            lines_.push_back(line);
+    });
+    return lines_;
 }
 
 std::shared_ptr<const LibraryText> ReadLibrary(const std::string& path) {
@@ -115,7 +154,6 @@ std::shared_ptr<const LibraryText> ReadLibrary(const std::string& path) {
         bytes.resize(eof);
     auto lib = std::make_shared<LibraryText>();
     lib->text = DecodeOwnedText(std::move(bytes));
-    ExamineLines(*lib);
     return lib;
 }
 
@@ -160,8 +198,9 @@ void AppendLine(std::string& netlist, std::string_view line) {
 
 // The index of the top-level header of that name, or npos.
 std::size_t FindTopLevelHeader(const LibraryText& lib, std::string_view name) {
-    for (std::size_t i = 0; i < lib.lines.size(); ++i) {
-        const LibraryLine& line = lib.lines[i];
+    const auto& lines = lib.Lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LibraryLine& line = lines[i];
         if (line.kind == LineKind::Header && line.depth == 0 && SameName(line.name, name))
             return i;
     }
@@ -174,7 +213,8 @@ std::optional<std::string> FirstModelName(const std::string& file) {
     auto lib = Library(file);
     if (!lib)
         return std::nullopt;
-    for (const LibraryLine& line : lib->lines) {
+    TLineScanner scanner(lib->text);
+    for (LibraryLine line; scanner.Next(line);) {
         if (line.kind == LineKind::Model && line.depth == 0)
             return std::string(line.name);
     }
@@ -185,7 +225,8 @@ std::optional<std::string> FirstSubcircuitName(const std::string& file) {
     auto lib = Library(file);
     if (!lib)
         return std::nullopt;
-    for (const LibraryLine& line : lib->lines) {
+    TLineScanner scanner(lib->text);
+    for (LibraryLine line; scanner.Next(line);) {
         if (line.kind == LineKind::Header)
             return std::string(line.name);
     }
@@ -197,7 +238,7 @@ std::vector<std::string> ListModelNames(const std::string& file, bool optional) 
     if (optional)
         names.emplace_back(kNoneName);
     if (auto lib = Library(file)) {
-        for (const LibraryLine& line : lib->lines) {
+        for (const LibraryLine& line : lib->Lines()) {
             if (line.kind == LineKind::Model && line.depth == 0)
                 names.push_back(UpperCase(line.name));
         }
@@ -210,7 +251,7 @@ std::vector<std::string> ListSubcircuitNames(const std::string& file, bool optio
     if (optional)
         names.emplace_back(kNoneName);
     if (auto lib = Library(file)) {
-        for (const LibraryLine& line : lib->lines) {
+        for (const LibraryLine& line : lib->Lines()) {
             if (line.kind == LineKind::Header && line.depth == 0)
                 names.push_back(UpperCase(line.name));
         }
@@ -224,7 +265,7 @@ bool CopyModel(const std::string& file, const std::string& name, std::string& ne
     auto lib = Library(file);
     if (!lib)
         return false;
-    const auto& lines = lib->lines;
+    const auto& lines = lib->Lines();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].kind != LineKind::Model || lines[i].depth != 0 ||
             !SameName(lines[i].name, name))
@@ -251,7 +292,7 @@ bool CopySubcircuit(const std::string& file, const std::string& name, std::strin
     std::size_t header = FindTopLevelHeader(*lib, name);
     if (header == std::string_view::npos)
         return false;
-    const auto& lines = lib->lines;
+    const auto& lines = lib->Lines();
     AppendLine(netlist, lines[header].Unindented());
     int depth = 1;
     for (std::size_t j = header + 1; j < lines.size() && depth > 0; ++j) {
@@ -271,7 +312,7 @@ int SubcircuitPinCount(const std::string& file, const std::string& name) {
     auto lib = Library(file);
     if (!lib)
         return -1;
-    for (const LibraryLine& line : lib->lines) {
+    for (const LibraryLine& line : lib->Lines()) {
         if (line.kind != LineKind::Header || line.depth != 0)
             continue;
         // For the pin count the name starts after any spaces that follow the

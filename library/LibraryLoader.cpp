@@ -10,8 +10,10 @@
 #include "shell/Settings.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -77,63 +79,102 @@ std::optional<std::int16_t> WholeNumber(std::string_view text) {
     return value;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        std::size_t at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos)
-            return parts;
-        text.remove_prefix(at + 1);
+// A numbered key ("Line1", "Arc12") built in place: no heap string for each
+// of a component's keys.
+class TNumberedKey {
+public:
+    TNumberedKey(std::string_view stem, int number) {
+        const std::size_t n = std::min(stem.size(), sizeof text_);
+        std::memcpy(text_, stem.data(), n);
+        const auto [end, ec] = std::to_chars(text_ + n, text_ + sizeof text_, number);
+        length_ = static_cast<std::size_t>((ec == std::errc() ? end : text_ + n) - text_);
     }
+    std::string_view View() const { return {text_, length_}; }
+
+private:
+    char text_[32];
+    std::size_t length_ = 0;
+};
+
+// A settings value with its comment cut off and its spaces removed; a value
+// without spaces is returned in place, so the usual one is never copied.
+std::string_view Compact(std::string_view value, std::string& storage) {
+    value = CutComment(value);
+    if (value.find(' ') == std::string_view::npos)
+        return value;
+    storage = RemoveSpaces(value);
+    return storage;
+}
+
+// The part of text before the next separator; text keeps what follows it.
+std::string_view NextPart(std::string_view& text, char separator) {
+    const std::size_t at = text.find(separator);
+    const std::string_view part = text.substr(0, at);
+    text.remove_prefix(at == std::string_view::npos ? text.size() : at + 1);
+    return part;
 }
 
 // A point list: "x,y/x,y/..." with a comment after ";", spaces anywhere, "//"
-// taken as "/" and a trailing "/" allowed. None when it is not valid.
-std::optional<std::vector<TPoint>> PointList(std::string_view value) {
-    std::string text = RemoveSpaces(CutComment(value));
-    for (std::size_t at; (at = text.find("//")) != std::string::npos;)
-        text.erase(at, 1);
-    if (!text.empty() && text.back() == '/')
-        text.pop_back();
-    std::vector<TPoint> points;
-    if (text.empty())
-        return points;
-    for (std::string_view point : Split(text, '/')) {
-        std::size_t comma = point.find(',');
+// taken as "/" and a trailing "/" allowed. The points replace those in
+// points (a vector the caller reuses); false when the list is not valid.
+bool PointList(std::string_view value, std::vector<TPoint>& points) {
+    std::string storage;
+    const std::string_view text = Compact(value, storage);
+    points.clear();
+    // Only slashes: nothing is left once runs of "/" are one and a trailing
+    // one goes. Otherwise a leading "/" leaves an empty first point.
+    if (text.find_first_not_of('/') == std::string_view::npos)
+        return true;
+    if (text.front() == '/')
+        return false;
+    // A point takes four characters at least ("x,y/").
+    points.reserve(text.size() / 4 + 1);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t slash = std::min(text.find('/', start), text.size());
+        const std::string_view point = text.substr(start, slash - start);
+        start = slash + 1;
+        if (point.empty()) // inside a run of "/", or after the trailing one
+            continue;
+        const std::size_t comma = point.find(',');
         if (comma == std::string_view::npos)
-            return std::nullopt;
+            return false;
         auto x = WholeNumber(point.substr(0, comma));
         auto y = WholeNumber(point.substr(comma + 1));
         if (!x || !y)
-            return std::nullopt;
+            return false;
         points.push_back({*x, *y});
     }
-    return points;
+    return true;
 }
 
 // An arc: centre x, centre y, radius, start angle, end angle.
 std::optional<TSymbolArc> Arc(std::string_view value) {
-    std::string text = RemoveSpaces(CutComment(value));
+    std::string storage;
+    std::string_view text = Compact(value, storage);
     while (!text.empty() && text.back() == ',')
-        text.pop_back();
-    std::vector<std::string_view> fields = Split(text, ',');
-    if (fields.size() != 5)
+        text.remove_suffix(1);
+    if (std::count(text.begin(), text.end(), ',') != 4)
         return std::nullopt;
     std::int16_t n[5];
-    for (std::size_t i = 0; i < 5; ++i) {
-        auto v = WholeNumber(fields[i]);
-        if (!v)
+    for (std::int16_t& v : n) {
+        auto number = WholeNumber(NextPart(text, ','));
+        if (!number)
             return std::nullopt;
-        n[i] = *v;
+        v = *number;
     }
     return MakeSymbolArc(n[0], n[1], n[2], n[3], n[4]);
 }
 
-std::optional<std::string> Field(const std::vector<std::string_view>& fields, std::size_t i) {
-    if (i >= fields.size() || fields[i].empty())
+// The comma-separated fields of a parameter line: at most four are used.
+struct TFields {
+    std::array<std::string_view, 4> parts;
+    std::size_t count = 0;
+};
+
+std::optional<std::string> Field(const TFields& fields, std::size_t i) {
+    if (i >= fields.count || fields.parts[i].empty())
         return std::nullopt;
-    return std::string(fields[i]);
+    return std::string(fields.parts[i]);
 }
 
 struct Keyword {
@@ -157,15 +198,17 @@ int ReadParameter(const ProfileFile& profile, const std::string& section, const 
                   const std::string& key, TParamDef& param) {
     // Library file names are paths, which are never cut; the other lines are
     // read into their buffer.
-    std::string line = keyword.kind == pkModel || keyword.kind == pkCircuit
-                           ? profile.Find(section, key).value_or("")
-                           : profile.GetString(section, key, "", kParamBuffer);
+    std::string_view line = keyword.kind == pkModel || keyword.kind == pkCircuit
+                                ? profile.FindView(section, key).value_or("")
+                                : profile.GetView(section, key, "", kParamBuffer);
     if (line.empty())
         return keyword.missingCode;
-    std::vector<std::string_view> fields = Split(line, ',');
-    const std::size_t commas = fields.size() - 1;
+    const auto commas = static_cast<std::size_t>(std::count(line.begin(), line.end(), ','));
     if (commas > keyword.commas || (keyword.kind == pkValue && commas < 1))
         return keyword.badLineCode;
+    TFields fields;
+    for (fields.count = 0; fields.count <= commas; ++fields.count)
+        fields.parts[fields.count] = NextPart(line, ',');
 
     param.Kind = keyword.kind;
     switch (keyword.kind) {
@@ -186,7 +229,7 @@ int ReadParameter(const ProfileFile& profile, const std::string& section, const 
     }
     param.Prefix = Field(fields, 1);
     param.Suffix = Field(fields, 2);
-    std::string file(fields[0]);
+    std::string file(fields.parts[0]);
     if (!SearchFile(file))
         return kFileNotFound;
     param.LibraryFile = file;
@@ -258,35 +301,31 @@ int LoadComponent(const ProfileFile& profile, const std::string& section, TCompo
     if (ComponentLibrary.FindByName(out.Name) != nullptr)
         return kDuplicateName;
 
-    std::string nodes = profile.GetString(section, "Nodes", "", kEntryBuffer);
+    const std::string_view nodes = profile.GetView(section, "Nodes", "", kEntryBuffer);
     if (nodes.empty())
         return kNoNode;
-    auto pins = PointList(nodes);
-    if (!pins)
-        return kBadNodes;
-    if (pins->empty())
-        return kNoNode;
-    if (pins->size() == 1)
-        return kOneNode;
     TSymbol& symbol = out.Symbol;
-    symbol.NodePoints = std::move(*pins);
+    if (!PointList(nodes, symbol.NodePoints))
+        return kBadNodes;
+    if (symbol.NodePoints.empty())
+        return kNoNode;
+    if (symbol.NodePoints.size() == 1)
+        return kOneNode;
 
+    std::vector<TPoint> points; // of each line in turn
     for (int n = 1;; ++n) {
-        std::string value =
-            profile.GetString(section, "Line" + std::to_string(n), "", kEntryBuffer);
+        const std::string_view value =
+            profile.GetView(section, TNumberedKey("Line", n).View(), "", kEntryBuffer);
         if (value.empty())
             break;
-        auto points = PointList(value);
-        if (!points)
+        if (!PointList(value, points))
             return kBadLine;
-        for (std::size_t i = 1; i < points->size(); ++i) {
-            const TPoint& a = (*points)[i - 1];
-            const TPoint& b = (*points)[i];
-            symbol.Lines.push_back({a.X, a.Y, b.X, b.Y});
-        }
+        for (std::size_t i = 1; i < points.size(); ++i)
+            symbol.Lines.push_back({points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y});
     }
     for (int n = 1;; ++n) {
-        std::string value = profile.GetString(section, "Arc" + std::to_string(n), "", kEntryBuffer);
+        const std::string_view value =
+            profile.GetView(section, TNumberedKey("Arc", n).View(), "", kEntryBuffer);
         if (value.empty())
             break;
         auto arc = Arc(value);
@@ -305,10 +344,10 @@ int LoadComponent(const ProfileFile& profile, const std::string& section, TCompo
         }
     }
 
-    std::string def = profile.GetString(section, "def", "", kEntryBuffer);
+    const std::string_view def = profile.GetView(section, "def", "", kEntryBuffer);
     if (def.empty())
         return kNoDef;
-    out.Parameters.DefText = def;
+    out.Parameters.DefText = std::string(def);
     return ReadDefinition(profile, section, out.Parameters);
 }
 
@@ -396,12 +435,15 @@ void LoadComponentLibrary(const ProfileFile& profile) {
     for (auto& def : MakeBuiltinDefinitions())
         ComponentLibrary.Append(std::move(def));
 
-    const std::string list = RemoveSpaces(profile.GetString("MAIN", "KOMPONENTS", "", kListBuffer));
+    const std::string list = RemoveSpaces(profile.GetView("MAIN", "KOMPONENTS", "", kListBuffer));
     if (list.empty())
         return;
-    // Each library file is read once however many components name it.
+    // Each library file is looked for and read once however many components
+    // name it.
+    TSearchFileScope searches;
     TLibraryFileScope scope;
-    for (std::string_view section : Split(list, ',')) {
+    for (std::string_view rest = list; !rest.empty();) {
+        const std::string_view section = NextPart(rest, ',');
         if (section.empty())
             break;
         auto def = std::make_unique<TComponentDef>();

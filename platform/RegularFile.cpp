@@ -11,8 +11,13 @@ namespace tervan {
 
 namespace {
 
+// Whether the descriptor leaves this module: a caller may hand it to code that
+// expects a blocking one. A descriptor read through here and closed keeps
+// O_NONBLOCK, which a regular file's reads ignore.
+enum class Handed { Out, Kept };
+
 // OpenRegularFile, keeping what fstat told about the file opened.
-int OpenChecked(const std::string& path, struct stat& st) {
+int OpenChecked(const std::string& path, struct stat& st, Handed handed) {
     // O_NONBLOCK: opening a FIFO without a writer must not hang; it is
     // refused below anyway.
     constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -28,7 +33,7 @@ int OpenChecked(const std::string& path, struct stat& st) {
         err = EISDIR;
     else if (!S_ISREG(st.st_mode))
         err = kNotRegularFile;
-    else if (fcntl(fd, F_SETFL, kFlags & ~O_NONBLOCK) < 0)
+    else if (handed == Handed::Out && fcntl(fd, F_SETFL, kFlags & ~O_NONBLOCK) < 0)
         err = errno;
     if (err != 0) {
         ::close(fd);
@@ -42,12 +47,12 @@ int OpenChecked(const std::string& path, struct stat& st) {
 
 int OpenRegularFile(const std::string& path) {
     struct stat st {};
-    return OpenChecked(path, st);
+    return OpenChecked(path, st, Handed::Out);
 }
 
 int OpenRegularFile(const std::string& path, std::uint64_t& size) {
     struct stat st {};
-    const int fd = OpenChecked(path, st);
+    const int fd = OpenChecked(path, st, Handed::Out);
     size = fd >= 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     return fd;
 }
@@ -65,7 +70,7 @@ int ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t m
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     bytes.clear();
     struct stat st {};
-    int fd = OpenChecked(path, st);
+    int fd = OpenChecked(path, st, Handed::Kept);
     if (fd < 0)
         return errno != 0 ? errno : EIO;
     const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -83,7 +88,7 @@ int ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t m
             bytes.resize(used + (std::size_t{1} << 16)); // the file grew
         const std::size_t room = std::min(bytes.size() - used, kPiece);
         ssize_t n = ::read(fd, bytes.data() + used, room);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n < 0) {
             err = errno != 0 ? errno : EIO;
@@ -100,6 +105,13 @@ int ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t m
             err = ECANCELED;
             break;
         }
+        // A regular file's read fills the room up to the file's end: fewer
+        // bytes than asked for, just as many as the file had when opened,
+        // are the whole file, and no further read is needed to learn it. A
+        // file that grew, or one whose size tells nothing (/proc), reads on
+        // to an empty read.
+        if (static_cast<std::size_t>(n) < room && used == size)
+            break;
     }
     ::close(fd);
     if (err != 0)

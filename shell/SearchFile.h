@@ -15,4 +15,16 @@ bool SearchFile(std::string& name, const std::string& programDir);
 // SearchFile with the program directory of the global settings.
 bool SearchFile(std::string& name);
 
+// While a scope lives, SearchFile answers a name it has looked for already
+// from memory: the settings and the component library name the same files,
+// and start-up asks each of them once. Outside a scope every search asks the
+// file system afresh, so a file the user adds later is found. Scopes nest.
+class TSearchFileScope {
+public:
+    TSearchFileScope();
+    ~TSearchFileScope();
+    TSearchFileScope(const TSearchFileScope&) = delete;
+    TSearchFileScope& operator=(const TSearchFileScope&) = delete;
+};
+
 } // namespace tervan

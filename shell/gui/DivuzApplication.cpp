@@ -8,6 +8,7 @@
 #include "shell/DebugTimes.h"
 #include "shell/ProgramDirectory.h"
 #include "shell/RunError.h"
+#include "shell/SearchFile.h"
 #include "shell/Settings.h"
 #include "shell/SettingsReader.h"
 #include "shell/gui/ApplicationError.h"
@@ -162,8 +163,12 @@ int TDivuzApplication::Run() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::string programDir = DetermineProgramDir(options_.programDir);
     RegisterMessages();
-    InitialiseSettings(programDir);
-    LoadComponentLibrary();
+    {
+        // The settings file is read once for both, and the files both name
+        // are looked for once.
+        const TSearchFileScope searches;
+        LoadComponentLibrary(InitialiseSettings(programDir));
+    }
 
     app_.setApplicationName(QStringLiteral("DIVUZ"));
     {
