@@ -65,16 +65,42 @@ std::string_view CutComment(std::string_view text) {
     return text.substr(0, text.find(';'));
 }
 
-// A whole number of the signed 16-bit range: an optional sign and digits.
-std::optional<std::int16_t> WholeNumber(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-')
+// Reads a whole number of the signed 16-bit range (an optional sign and
+// digits, as from_chars takes them after an optional "+") at p, which is left
+// after it; none when there is no such number. Read digit by digit: a
+// symbol's hundreds of one- and two-digit numbers cost from_chars more in
+// its set-up than in its digits.
+std::optional<std::int16_t> ReadNumber(const char*& p, const char* end) {
+    if (p != end && *p == '+') {
+        ++p;
+        if (p != end && *p == '-')
             return std::nullopt;
     }
-    std::int16_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
+    const bool negative = p != end && *p == '-';
+    const char* digits = negative ? p + 1 : p;
+    const char* q = digits;
+    constexpr std::int32_t kLargest = -std::int32_t{INT16_MIN}; // of a magnitude
+    std::int32_t magnitude = 0;
+    for (; q != end && *q >= '0' && *q <= '9'; ++q) {
+        magnitude = magnitude * 10 + (*q - '0');
+        if (magnitude > kLargest)
+            return std::nullopt;
+    }
+    if (q == digits)
+        return std::nullopt;
+    const std::int32_t value = negative ? -magnitude : magnitude;
+    if (value > INT16_MAX)
+        return std::nullopt;
+    p = q;
+    return static_cast<std::int16_t>(value);
+}
+
+// A whole number of the signed 16-bit range and nothing else.
+std::optional<std::int16_t> WholeNumber(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    auto value = ReadNumber(p, end);
+    if (p != end)
         return std::nullopt;
     return value;
 }
@@ -129,18 +155,21 @@ bool PointList(std::string_view value, std::vector<TPoint>& points) {
         return false;
     // A point takes four characters at least ("x,y/").
     points.reserve(text.size() / 4 + 1);
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t slash = std::min(text.find('/', start), text.size());
-        const std::string_view point = text.substr(start, slash - start);
-        start = slash + 1;
-        if (point.empty()) // inside a run of "/", or after the trailing one
+    // Each point is read where it stands: x up to its ",", y up to the next
+    // "/" or the end; anything else in between makes the list invalid.
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end) {
+        if (*p == '/') { // one of a run of "/", or the trailing one
+            ++p;
             continue;
-        const std::size_t comma = point.find(',');
-        if (comma == std::string_view::npos)
+        }
+        const auto x = ReadNumber(p, end);
+        if (!x || p == end || *p != ',')
             return false;
-        auto x = WholeNumber(point.substr(0, comma));
-        auto y = WholeNumber(point.substr(comma + 1));
-        if (!x || !y)
+        ++p;
+        const auto y = ReadNumber(p, end);
+        if (!y || (p != end && *p != '/'))
             return false;
         points.push_back({*x, *y});
     }
@@ -313,6 +342,8 @@ int LoadComponent(const ProfileFile& profile, const std::string& section, TCompo
         return kOneNode;
 
     std::vector<TPoint> points; // of each line in turn
+    // Room for the strokes of most symbols at once.
+    symbol.Lines.reserve(16);
     for (int n = 1;; ++n) {
         const std::string_view value =
             profile.GetView(section, TNumberedKey("Line", n).View(), "", kEntryBuffer);

@@ -205,7 +205,7 @@ void ProfileFile::Examine() {
         const std::size_t eq = text.find('=', first);
         if (eq == npos)
             continue;
-        const std::string_view k = Trim(text.substr(0, eq));
+        const std::string_view k = Trim(text.substr(first, eq - first));
         if (k.empty())
             continue;
         // A later line of the same key sits further along the probe sequence,

@@ -64,10 +64,10 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
 // Where the first byte that does not start a valid sequence stands, or npos.
 std::size_t FirstInvalid(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
-        // Text is mostly ASCII: eight bytes at a time while they all are.
-        if (std::uint64_t word = 0; i + sizeof word <= bytes.size()) {
-            std::memcpy(&word, bytes.data() + i, sizeof word);
-            if ((word & 0x8080808080808080u) == 0) {
+        // Text is mostly ASCII: sixteen bytes at a time while they all are.
+        if (std::uint64_t word[2] = {}; i + sizeof word <= bytes.size()) {
+            std::memcpy(word, bytes.data() + i, sizeof word);
+            if (((word[0] | word[1]) & 0x8080808080808080u) == 0) {
                 i += sizeof word;
                 continue;
             }
