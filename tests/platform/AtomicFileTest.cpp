@@ -285,5 +285,25 @@ TEST(RegularFileTest, OnlyRegularFilesAreRead) {
     EXPECT_EQ(RegularFileErrorText(kNotRegularFile), "Not a regular file");
 }
 
+// The read ends without a last empty read when the file gave exactly its size;
+// sizes around the one-megabyte piece and a file whose size says nothing.
+TEST(RegularFileTest, ReadsWholeFilesOfEverySize) {
+    test::TempDir dir;
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{1}, kPiece - 1, kPiece, kPiece + 1, 2 * kPiece + 3}) {
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            content[i] = static_cast<char>('a' + i % 26);
+        const std::string path = dir.Write("f" + std::to_string(size), content);
+        std::string bytes;
+        ASSERT_EQ(ReadRegularFile(path, bytes), 0) << size;
+        EXPECT_TRUE(bytes == content) << size;
+    }
+    std::string status;
+    ASSERT_EQ(ReadRegularFile("/proc/self/status", status), 0); // st_size 0
+    EXPECT_NE(status.find("\nPid:"), std::string::npos);
+}
+
 } // namespace
 } // namespace tervan

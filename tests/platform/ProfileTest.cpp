@@ -53,6 +53,37 @@ TEST(ProfileReadTest, ClassicValueSemantics) {
         EXPECT_EQ(p.Find(c.section, c.key), c.value) << c.section << "/" << c.key;
 }
 
+// Look-ups go through a hash table of the lines: names that share a slot
+// (bit 5 folds "@" onto "`" as it folds "A" onto "a"), later copies of a
+// section or key, keys outside any section, a large file and a copied or
+// moved profile must all still answer as a reading from the top does.
+TEST(ProfileReadTest, LookupsAgreeWithTheFileOrder) {
+    std::string text = "Outside=no\n"
+                       "[S@]\nk@=at\nk`=grave\nK@=later\n"
+                       "[s`]\nk@=other section\n"
+                       "[S@]\nnew=in a later copy\n"
+                       "[Big]\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i * 7) + "\n";
+    const ProfileFile original = ProfileFile::FromText(text);
+    // A short text lives inside the string object: a moved profile must not
+    // keep pointing at the old one.
+    ProfileFile small = ProfileFile::FromText("[a]\nb=c");
+    const ProfileFile moved = std::move(small);
+    const ProfileFile copied = original;
+    for (const ProfileFile* p : {&original, &copied}) {
+        EXPECT_EQ(p->Find("s@", "K@"), "at");
+        EXPECT_EQ(p->Find("S@", "k`"), "grave");
+        EXPECT_EQ(p->Find("S`", "k@"), "other section");
+        EXPECT_EQ(p->Find("S@", "new"), std::nullopt);
+        EXPECT_EQ(p->Find("", "Outside"), std::nullopt);
+        for (int i : {0, 1, 1499, 2999})
+            EXPECT_EQ(p->Find("big", "key" + std::to_string(i)), std::to_string(i * 7)) << i;
+        EXPECT_EQ(p->Find("Big", "Key3000"), std::nullopt);
+    }
+    EXPECT_EQ(moved.Find("A", "B"), "c");
+}
+
 TEST(ProfileReadTest, DefaultsAndBufferCut) {
     const ProfileFile p = ProfileFile::FromText("[S]\nLong=abcdef\nEmpty=\n");
     EXPECT_EQ(p.GetString("S", "Long", "d", 1000), "abcdef");

@@ -65,5 +65,34 @@ TEST_F(SearchFileTest, WithoutAProgramDirectoryGoesStraightToPath) {
     EXPECT_EQ(name, path1_.File("onpath"));
 }
 
+// Within a scope a name is looked for once: a file that appears later is not
+// seen until the scope ends, and another program directory is asked afresh.
+TEST_F(SearchFileTest, AScopeAnswersEachNameOnce) {
+    const std::string programDir = program_.Path() + "/";
+    std::string name;
+    {
+        const TSearchFileScope scope;
+        name = "late.lib";
+        EXPECT_FALSE(SearchFile(name, programDir));
+        program_.Write("late.lib", "");
+        name = "late.lib";
+        EXPECT_FALSE(SearchFile(name, programDir));
+        {
+            const TSearchFileScope nested;
+            name = "prog.lib";
+            EXPECT_TRUE(SearchFile(name, programDir));
+            EXPECT_EQ(name, program_.File("prog.lib"));
+        }
+        name = "late.lib";
+        EXPECT_FALSE(SearchFile(name, programDir)); // the outer scope still remembers
+        name = "prog.lib";                          // not the other directory's answer
+        EXPECT_FALSE(SearchFile(name, path2_.Path()));
+        EXPECT_EQ(name, "prog.lib");
+    }
+    name = "late.lib";
+    EXPECT_TRUE(SearchFile(name, programDir));
+    EXPECT_EQ(name, program_.File("late.lib"));
+}
+
 } // namespace
 } // namespace tervan
