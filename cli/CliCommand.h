@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tervan::cli {
@@ -22,15 +23,17 @@ using CommandFunction = int (*)(CliContext&);
 // or header files starts without loading it.
 enum class LibraryUse { Load, None };
 
+// The texts are the registrations' literals: registering copies nothing
+// before main.
 struct CliCommand {
-    std::string name;
-    std::string usage; // one line, e.g. "library"
+    std::string_view name;
+    std::string_view usage; // one line, e.g. "library"
     CommandFunction run;
     LibraryUse library = LibraryUse::Load;
     // Set for a command that draws with Qt: tervan-cli runs this executable of
     // its own directory with the same arguments, so that no other command
     // pays for loading Qt.
-    std::string executable;
+    std::string_view executable;
 };
 
 // The registered commands. Each Cmd*.cpp of cli/ registers its command with a
@@ -38,15 +41,16 @@ struct CliCommand {
 // executable itself, so no registration is dropped by the linker.
 std::vector<CliCommand>& Commands();
 
+// Takes texts that live as long as the program (literals).
 struct CommandRegistration {
-    CommandRegistration(std::string name, std::string usage, CommandFunction run,
+    CommandRegistration(std::string_view name, std::string_view usage, CommandFunction run,
                         LibraryUse library = LibraryUse::Load) {
-        Commands().push_back({std::move(name), std::move(usage), run, library, {}});
+        Commands().push_back({name, usage, run, library, {}});
     }
     // A command tervan-cli hands to the executable that holds it.
-    CommandRegistration(std::string name, std::string usage, std::string executable) {
-        Commands().push_back(
-            {std::move(name), std::move(usage), nullptr, LibraryUse::None, std::move(executable)});
+    CommandRegistration(std::string_view name, std::string_view usage,
+                        std::string_view executable) {
+        Commands().push_back({name, usage, nullptr, LibraryUse::None, executable});
     }
 };
 

@@ -26,7 +26,12 @@
 namespace tervan::cli {
 
 std::vector<CliCommand>& Commands() {
-    static std::vector<CliCommand> commands;
+    // Room for every command: the registrations before main never regrow it.
+    static std::vector<CliCommand> commands = [] {
+        std::vector<CliCommand> room;
+        room.reserve(16);
+        return room;
+    }();
     return commands;
 }
 
@@ -44,8 +49,7 @@ void KeepUntilExit(std::shared_ptr<void> object) {
 }
 
 void PrintJson(const nlohmann::ordered_json& value) {
-    std::string text =
-        value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string text = value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     text += '\n';
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
@@ -58,8 +62,11 @@ void PrintUsage(std::FILE* to) {
               [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
     std::string text = "usage: tervan-cli [--program-dir DIR] COMMAND [ARGS]\n"
                        "       tervan-cli --help\n\ncommands:\n";
-    for (const auto& c : commands)
-        text += "  " + c.usage + "\n";
+    for (const auto& c : commands) {
+        text += "  ";
+        text += c.usage;
+        text += '\n';
+    }
     std::fputs(text.c_str(), to);
 }
 
@@ -83,7 +90,7 @@ int RunElsewhere(const CliCommand& command, char** argv) {
     std::fprintf(stderr,
                  "tervan-cli: cannot start %s for the %s command (%s); install it next to "
                  "tervan-cli\n",
-                 program.c_str(), command.name.c_str(), std::strerror(errno));
+                 program.c_str(), std::string(command.name).c_str(), std::strerror(errno));
     return kExitFailure;
 }
 
