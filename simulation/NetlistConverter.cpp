@@ -244,10 +244,20 @@ bool TNetlistConverter::Convert() {
 }
 
 const TNetlistConverter::TDefinitionUse& TNetlistConverter::UseOf(const TComponentDef& def) {
+    // The slot of the definition in recentUses_, by the bits of its address.
+    const std::size_t slot =
+        (reinterpret_cast<std::uintptr_t>(&def) * 0x9E3779B97F4A7C15ULL) >> (64 - kRecentBits);
+    TRecentUse& recent = recentUses_[slot];
+    if (recent.Definition == &def)
+        return uses_[recent.Use];
+    recent.Definition = &def;
     for (std::size_t i = 0; i < usedDefinitions_.size(); ++i) {
-        if (usedDefinitions_[i] == &def)
+        if (usedDefinitions_[i] == &def) {
+            recent.Use = static_cast<std::uint32_t>(i);
             return uses_[i];
+        }
     }
+    recent.Use = static_cast<std::uint32_t>(uses_.size());
     return AddUse(def);
 }
 

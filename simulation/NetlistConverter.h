@@ -6,6 +6,8 @@
 #include "simulation/ComponentLineTemplate.h"
 #include "simulation/Progress.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +81,14 @@ private:
     std::string text_;
     std::vector<const TComponentDef*> usedDefinitions_; // searched, in the order of uses_
     std::vector<TDefinitionUse> uses_;
+    // The uses found last, by a hash of the definition's address: most
+    // lookups end in one comparison instead of a search of usedDefinitions_.
+    struct TRecentUse {
+        const TComponentDef* Definition = nullptr;
+        std::uint32_t Use = 0; // its index in uses_
+    };
+    static constexpr int kRecentBits = 6;
+    std::array<TRecentUse, std::size_t{1} << kRecentBits> recentUses_{};
     bool copiesModels_ = false; // a definition in use has a model or circuit to copy
 };
 
