@@ -1,4 +1,5 @@
 #include "simulation/NetlistLines.h"
+#include "simulation/TextAppender.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,39 @@ TEST(NetlistLinesTest, ControlCharactersNeverStartALine) {
 
 TEST(NetlistLinesTest, AmmeterLine) {
     EXPECT_EQ(AmmeterLine("VDUMMY1", {3, 4}), "VDUMMY1  3 4 0");
+}
+
+// Node numbers are written by their length: every length and its ends.
+TEST(NetlistLinesTest, PinListAtEveryNumberLength) {
+    const std::vector<std::uint16_t> nodes = {0,    1,     9,     10,    11,    99,
+                                              100,  101,   999,   1000,  1001,  4096,
+                                              9999, 10000, 10001, 32768, 65534, 65535};
+    std::string expected;
+    for (std::uint16_t n : nodes)
+        expected += ' ' + std::to_string(n);
+    EXPECT_EQ(PinList(nodes), expected);
+    EXPECT_EQ(ComponentLine("R1", "R\\nodes", {}, {}, nodes), "R1" + expected);
+}
+
+// Lines are written into room grown ahead in steps: lines shorter and longer
+// than a step, across the steps' ends, leave exactly what was written.
+TEST(NetlistLinesTest, LinesAcrossTheGrowthOfTheText) {
+    std::string text = "head";
+    std::string expected = text;
+    {
+        TTextAppender out(text);
+        for (std::size_t size : {0, 1, 1000, 23, 1024, 1025, 5000, 7, 0, 3000}) {
+            const std::string line(size, static_cast<char>('a' + size % 26));
+            char* at = out.Room(size);
+            out.Commit(std::copy(line.begin(), line.end(), at));
+            expected += line;
+        }
+    }
+    EXPECT_EQ(text, expected);
+    std::string value(3000, 'v');
+    const std::vector<TParamDef> params = {Param(pkValue, "P", "S")};
+    EXPECT_EQ(ComponentLine("R1", "R\\nodes \\value", params, {value}, {1, 2}),
+              "R1 1 2 P " + value + "S ");
 }
 
 TEST(NetlistLinesTest, PrintItems) {
