@@ -243,13 +243,17 @@ bool TNetlistConverter::Convert() {
     return true;
 }
 
-const TNetlistConverter::TDefinitionUse& TNetlistConverter::UseOf(const TComponentDef& def) {
+inline const TNetlistConverter::TDefinitionUse& TNetlistConverter::UseOf(const TComponentDef& def) {
     // The slot of the definition in recentUses_, by the bits of its address.
     const std::size_t slot =
         (reinterpret_cast<std::uintptr_t>(&def) * 0x9E3779B97F4A7C15ULL) >> (64 - kRecentBits);
+    const TRecentUse& recent = recentUses_[slot];
+    return recent.Definition == &def ? uses_[recent.Use] : FindUse(def, slot);
+}
+
+const TNetlistConverter::TDefinitionUse& TNetlistConverter::FindUse(const TComponentDef& def,
+                                                                    std::size_t slot) {
     TRecentUse& recent = recentUses_[slot];
-    if (recent.Definition == &def)
-        return uses_[recent.Use];
     recent.Definition = &def;
     for (std::size_t i = 0; i < usedDefinitions_.size(); ++i) {
         if (usedDefinitions_[i] == &def) {

@@ -65,6 +65,8 @@ private:
         std::optional<TComponentLineTemplate> Line; // none without a definition text
     };
     const TDefinitionUse& UseOf(const TComponentDef& def);
+    // UseOf's search of the uses when the recent one in slot is another's.
+    const TDefinitionUse& FindUse(const TComponentDef& def, std::size_t slot);
     const TDefinitionUse& AddUse(const TComponentDef& def);
 
     // Appends the models and subcircuits the components use to out.
