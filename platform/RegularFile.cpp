@@ -57,6 +57,13 @@ int OpenRegularFile(const std::string& path, std::uint64_t& size) {
     return fd;
 }
 
+int OpenRegularFileToRead(const std::string& path, std::uint64_t& size) {
+    struct stat st {};
+    const int fd = OpenChecked(path, st, Handed::Kept);
+    size = fd >= 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    return fd;
+}
+
 std::string RegularFileErrorText(int err) {
     if (err == kNotRegularFile)
         return "Not a regular file";

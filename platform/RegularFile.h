@@ -20,6 +20,11 @@ int OpenRegularFile(const std::string& path);
 // fstat: no second call for it).
 int OpenRegularFile(const std::string& path, std::uint64_t& size);
 
+// The same for a caller that reads the file through and closes it at once:
+// the descriptor keeps O_NONBLOCK, which a regular file's reads ignore, and
+// no call is spent clearing it.
+int OpenRegularFileToRead(const std::string& path, std::uint64_t& size);
+
 // The errno this module reports for a file that exists but is not a regular
 // file; strerror knows no text for it, RegularFileErrorText does.
 inline constexpr int kNotRegularFile = 0x7E6F; // far outside the system's errno range

@@ -129,7 +129,7 @@ void ShowReadError() {
 
 TBinaryReader TBinaryReader::Open(const std::string& path, IoReport report) {
     std::uint64_t size = 0;
-    int fd = OpenRegularFile(path, size);
+    int fd = OpenRegularFileToRead(path, size);
     int err = fd < 0 ? errno : 0;
     std::unique_ptr<char[]> bytes;
     std::size_t used = 0;
@@ -156,7 +156,12 @@ TBinaryReader TBinaryReader::Open(const std::string& path, IoReport report) {
             }
             if (n == 0)
                 break;
+            const bool shortRead = static_cast<std::size_t>(n) < room - used;
             used += static_cast<std::size_t>(n);
+            // Fewer bytes than asked for, just as many as the file had when
+            // opened: the whole file (as in ReadRegularFile).
+            if (shortRead && used == size)
+                break;
         }
         ::close(fd);
     }
