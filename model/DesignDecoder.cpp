@@ -64,7 +64,8 @@ int TDesignDecoder::Run(TDesignView& view, TAnalysisSettings& analyses,
                         std::string* storedFileName) {
     const std::optional<std::string> header = Text();
     if (!header || *header != DesignFileHeader)
-        return header && header->starts_with(kHeaderName) ? dfOtherVersion : dfNotADesignFile;
+        return Finished(header && header->starts_with(kHeaderName) ? dfOtherVersion
+                                                                   : dfNotADesignFile);
 
     const std::optional<std::string> title = Text();
     const std::optional<std::string> stored = Text();
@@ -127,7 +128,8 @@ int TDesignDecoder::Run(TDesignView& view, TAnalysisSettings& analyses,
         const std::size_t count = Count(17, MaxCollectionItems);
         if (design_)
             objects_.reserve(count);
-        elements_.Reserve(design_ ? 0 : count, design_ ? 0 : count, design_ ? 0 : count * 2);
+        if (!design_)
+            elements_.Reserve(count, count, count * 2, in_.Remaining());
         for (std::size_t i = 0; i < count && Ok(); ++i) {
             if (!design_ && QuickElementRecord())
                 continue;
@@ -139,8 +141,9 @@ int TDesignDecoder::Run(TDesignView& view, TAnalysisSettings& analyses,
     }
     if (Ok())
         Resolve(a, sourceIndex);
-    if (!Ok())
-        return status_; // what was loaded is discarded with the decoder
+    const int status = Finished(Ok() ? dfOk : status_);
+    if (status != dfOk)
+        return status; // what was loaded is discarded with the decoder
 
     KeepOneEnabled(a);
     view = v;
@@ -155,7 +158,6 @@ int TDesignDecoder::Run(TDesignView& view, TAnalysisSettings& analyses,
         elements_.ObjectCount = objectsLoaded_;
         elements_.Source = source_;
         a.DC.Source = nullptr; // no object: the list names its source
-        elements_.KeepFile(std::move(in_));
         *elementsOut_ = std::move(elements_);
     }
     analyses = std::move(a);

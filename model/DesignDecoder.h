@@ -88,15 +88,23 @@ private:
             return std::nullopt;
         return text;
     }
-    // A counted text as the element list keeps it: none when it is empty, a
-    // view of the file's bytes, or of the decoded text the list keeps.
+    // A counted text as the element list keeps it: none when it is empty,
+    // else the list's copy of it as UTF-8.
     std::optional<std::string_view> ListText() {
         std::string_view raw;
         if (!in_.ReadCountedBytes(raw) || raw.empty())
             return std::nullopt;
         if (IsAscii(raw) || IsValidUtf8(raw))
-            return raw;
+            return elements_.Keep(raw);
         return elements_.Keep(DecodeText(raw));
+    }
+    // The status once the rest of the file has been read: a read error
+    // anywhere in it decides, as when the file is read whole first.
+    int Finished(int status) {
+        const int ioCode = in_.Finish();
+        if (ioCode != 0)
+            return ioCode == 100 ? dfReadError : dfCannotOpen;
+        return status;
     }
     std::size_t Count(std::size_t entrySize, std::size_t limit);
     void AnalysisField(std::string& field);

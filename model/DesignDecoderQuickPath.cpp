@@ -1,7 +1,8 @@
 // The quick reading of the records a design file nearly always holds: each
-// record is read in place from the unread bytes, the bounds checked once per
-// group of fields, and kept only when every check the careful reading makes
-// has passed. Any other record is left unread for the careful reading.
+// record is read in place from the unread bytes the reader holds, the bounds
+// checked once per group of fields, and kept only when every check the
+// careful reading makes has passed. Any other record (also one the reader's
+// window does not hold whole) is left unread for the careful reading.
 
 #include "library/ComponentDef.h"
 #include "model/DesignDecoder.h"
@@ -9,6 +10,10 @@
 namespace tervan {
 
 namespace {
+
+// The unread bytes a quick reading asks the window for: more than nearly
+// every record takes, so that the window is refilled once for many records.
+constexpr std::size_t kRecordLookahead = 4096;
 
 // A record's bytes as read in place: p moves over them; every read is within
 // bytes the caller checked with Has.
@@ -45,7 +50,7 @@ struct TRecordBytes {
 
 bool TDesignDecoder::QuickNode() {
     // kind, state, angle, position, number, count, then count object indexes
-    const std::string_view rest = in_.Rest();
+    const std::string_view rest = in_.Rest(kRecordLookahead);
     const TRecordBytes r(rest);
     if (!r.Has(12))
         return false;
@@ -63,7 +68,7 @@ bool TDesignDecoder::QuickNode() {
 }
 
 bool TDesignDecoder::QuickElementRecord() {
-    const std::string_view rest = in_.Rest();
+    const std::string_view rest = in_.Rest(kRecordLookahead);
     if (rest.empty())
         return false;
     switch (static_cast<std::uint8_t>(rest[0])) {
@@ -147,18 +152,16 @@ bool TDesignDecoder::QuickComponent(std::string_view record) {
     e.State = static_cast<TObjectState>(state);
     e.Angle = head.Int16At(2);
     e.ObjectIndex = static_cast<std::uint32_t>(objectsLoaded_);
-    if (!name.empty())
-        e.Name = name;
+    e.Name = elements_.Keep(name);
     e.Definition = def;
     e.FirstValue = elements_.ValueEnd();
     e.ValueCount = static_cast<std::uint32_t>(params);
     const unsigned char* v = firstValue;
     for (std::size_t i = 0; i < values && i < params; ++i) {
         const std::size_t length = static_cast<std::size_t>(v[0] | v[1] << 8);
-        elements_.AddValue(length > 0
-                               ? std::optional<std::string_view>(
-                                     std::in_place, reinterpret_cast<const char*>(v + 2), length)
-                               : std::nullopt);
+        elements_.AddValue(length > 0 ? std::optional<std::string_view>(elements_.Keep(
+                                            {reinterpret_cast<const char*>(v + 2), length}))
+                                      : std::nullopt);
         v += 2 + length;
     }
     for (std::size_t i = values; i < params; ++i)

@@ -73,8 +73,9 @@ int ReadDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
     return status;
 }
 
-int ReadElementList(TElementList& elements, TAnalysisSettings& analyses, const std::string& path) {
-    TBinaryReader file = TBinaryReader::Open(path, IoReport::Silent);
+int ReadElementList(TElementList& elements, TAnalysisSettings& analyses, const std::string& path,
+                    std::size_t windowSize) {
+    TBinaryReader file = TBinaryReader::OpenWindow(path, windowSize);
     if (!file.IsOpen())
         return file.IoCode() == 100 ? dfReadError : dfCannotOpen;
     TDesignView view;
@@ -82,9 +83,10 @@ int ReadElementList(TElementList& elements, TAnalysisSettings& analyses, const s
     return decoder.Run(view, analyses, nullptr);
 }
 
-int DecodeElementList(TElementList& elements, TAnalysisSettings& analyses, std::string_view bytes) {
+int DecodeElementList(TElementList& elements, TAnalysisSettings& analyses, std::string_view bytes,
+                      std::size_t windowSize) {
     TDesignView view;
-    TDesignDecoder decoder(elements, TBinaryReader(bytes, IoReport::Silent));
+    TDesignDecoder decoder(elements, TBinaryReader::Window(bytes, windowSize));
     return decoder.Run(view, analyses, nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "model/AnalysisSettings.h"
 #include "model/Design.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,15 +77,24 @@ int DecodeDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses
 int ReadDesign(TDesign& design, TDesignView& view, TAnalysisSettings& analyses,
                const std::string& path, std::string* statusText = nullptr);
 
+// The bytes of a file the element list reads at a time: a few pages, and
+// few reads for a large design.
+inline constexpr std::size_t ElementListWindow = std::size_t{1} << 15;
+
 // Reads the file at path into the list of its components, which must be
 // empty: what a netlist is made from, without a node, wire or component
 // object. The file is checked as fully as by ReadDesign, with the same
 // statuses, and on any but dfOk the list and analyses are left as they were.
-// analyses.DC.Source stays null: the list's Source names the source.
-int ReadElementList(TElementList& elements, TAnalysisSettings& analyses, const std::string& path);
+// analyses.DC.Source stays null: the list's Source names the source. The file
+// is read through a window of windowSize bytes; the list keeps a copy of only
+// the texts it holds.
+int ReadElementList(TElementList& elements, TAnalysisSettings& analyses, const std::string& path,
+                    std::size_t windowSize = ElementListWindow);
 
-// As ReadElementList, from a file's bytes (the list keeps a copy of them).
-int DecodeElementList(TElementList& elements, TAnalysisSettings& analyses, std::string_view bytes);
+// As ReadElementList, from a file's bytes (read through the window as from
+// the file).
+int DecodeElementList(TElementList& elements, TAnalysisSettings& analyses, std::string_view bytes,
+                      std::size_t windowSize = ElementListWindow);
 
 // The hint bar text of a read, cut to 200 characters.
 std::string ReadingStatusText(const std::string& fileName, const std::string* storedFileName);

@@ -6,14 +6,12 @@
 
 namespace tervan {
 
-void TElementList::Reserve(std::size_t elements, std::size_t values, std::size_t pins) {
+void TElementList::Reserve(std::size_t elements, std::size_t values, std::size_t pins,
+                           std::size_t textBytes) {
     Elements.reserve(elements);
     values_.reserve(values);
     pins_.reserve(pins);
-}
-
-std::string_view TElementList::Keep(std::string text) {
-    return texts_.emplace_back(std::move(text));
+    texts_.Reserve(textBytes);
 }
 
 TElementList TElementList::FromDesign(const TDesign& design, const TComponent* source) {

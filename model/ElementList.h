@@ -1,11 +1,10 @@
 #pragma once
 
 #include "model/SchematicObject.h"
+#include "model/TextArena.h"
 #include "platform/Types.h"
-#include "shell/FileUtils.h"
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,9 +38,9 @@ struct TElement {
 
 // The components of a design in Objects order, without the wires, nodes and
 // the objects themselves: a few flat arrays where the design holds an object
-// and two vectors a component. The texts are views into what the list keeps
-// (the file it was read from, the texts that had to be decoded) or into the
-// design it was made from, which must then outlive it.
+// and two vectors a component. The texts are views into the list's own copy
+// of them when it was read from a file, or into the design it was made from,
+// which must then outlive it.
 class TElementList {
 public:
     TElementList() = default;
@@ -73,17 +72,16 @@ public:
     std::uint32_t PinEnd() const { return static_cast<std::uint32_t>(pins_.size()); }
     void AddValue(std::optional<std::string_view> value) { values_.push_back(value); }
     void AddPin(std::uint16_t number) { pins_.push_back(number); }
-    void Reserve(std::size_t elements, std::size_t values, std::size_t pins);
-    // Keeps a text the list's views may point into.
-    std::string_view Keep(std::string text);
-    // Keeps the file whose bytes the views point into.
-    void KeepFile(TBinaryReader&& file) { file_.emplace(std::move(file)); }
+    // Room for that many elements, values, pins and bytes of texts.
+    void Reserve(std::size_t elements, std::size_t values, std::size_t pins,
+                 std::size_t textBytes = 0);
+    // A copy the list keeps of a text its views may point into.
+    std::string_view Keep(std::string_view text) { return texts_.Keep(text); }
 
 private:
     std::vector<std::optional<std::string_view>> values_;
     std::vector<std::uint16_t> pins_;
-    std::deque<std::string> texts_; // a deque: its strings never move
-    std::optional<TBinaryReader> file_;
+    TTextArena texts_;
 };
 
 } // namespace tervan

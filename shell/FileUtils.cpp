@@ -5,12 +5,14 @@
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tervan {
 
@@ -175,10 +177,105 @@ TBinaryReader TBinaryReader::Open(const std::string& path, IoReport report) {
 }
 
 TBinaryReader::TBinaryReader(std::string_view bytes, IoReport report)
-    : data_(std::make_unique_for_overwrite<char[]>(bytes.size())), size_(bytes.size()),
-      report_(report) {
+    : TBinaryReader(std::make_unique_for_overwrite<char[]>(bytes.size()), bytes.size(), report) {
     if (!bytes.empty())
         std::memcpy(data_.get(), bytes.data(), bytes.size());
+}
+
+TBinaryReader TBinaryReader::OpenWindow(const std::string& path, std::size_t windowSize) {
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(path, size);
+    if (fd < 0)
+        return TBinaryReader(IoErrorFromErrno(errno, IoDirection::Reading), IoReport::Silent);
+    TBinaryReader reader(std::make_unique_for_overwrite<char[]>(windowSize), 0, IoReport::Silent);
+    reader.capacity_ = windowSize;
+    reader.size_ = size;
+    reader.windowed_ = true;
+    reader.fd_ = TOwnedFd(fd);
+    return reader;
+}
+
+TBinaryReader TBinaryReader::Window(std::string_view bytes, std::size_t windowSize) {
+    TBinaryReader reader(std::make_unique_for_overwrite<char[]>(windowSize), 0, IoReport::Silent);
+    reader.capacity_ = windowSize;
+    reader.size_ = bytes.size();
+    reader.windowed_ = true;
+    reader.source_ = bytes;
+    return reader;
+}
+
+void TBinaryReader::TOwnedFd::Close() {
+    if (Fd >= 0)
+        ::close(Fd);
+    Fd = -1;
+}
+
+bool TBinaryReader::TakeRefilled(std::size_t count) {
+    if (!failed_ && Refill(count)) {
+        pos_ += count;
+        return true;
+    }
+    Fail();
+    return false;
+}
+
+bool TBinaryReader::Refill(std::size_t need) {
+    if (!windowed_ || sourceEnded_)
+        return false;
+    const std::size_t held = end_ - pos_;
+    if (need > capacity_) {
+        auto larger = std::make_unique_for_overwrite<char[]>(need);
+        if (held > 0)
+            std::memcpy(larger.get(), data_.get() + pos_, held);
+        data_ = std::move(larger);
+        capacity_ = need;
+    } else if (pos_ > 0 && held > 0) {
+        std::memmove(data_.get(), data_.get() + pos_, held);
+    }
+    base_ += pos_;
+    pos_ = 0;
+    end_ = held;
+    while (end_ < need && !sourceEnded_) {
+        const std::size_t n = ReadSome(data_.get() + end_, capacity_ - end_);
+        end_ += n;
+        if (n == 0)
+            sourceEnded_ = true;
+    }
+    // A file that grew is read on; once its end is met its size is known.
+    if (sourceEnded_ || base_ + end_ > size_)
+        size_ = base_ + end_;
+    return end_ >= need;
+}
+
+std::size_t TBinaryReader::ReadSome(char* to, std::size_t room) {
+    if (fd_.Fd < 0) {
+        const std::size_t n = std::min(room, source_.size());
+        if (n > 0)
+            std::memcpy(to, source_.data(), n);
+        source_.remove_prefix(n);
+        return n;
+    }
+    for (;;) {
+        const ssize_t n = ::read(fd_.Fd, to, room);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n > 0)
+            return static_cast<std::size_t>(n);
+        if (n < 0)
+            readError_ = errno;
+        fd_.Close();
+        return 0;
+    }
+}
+
+int TBinaryReader::Finish() {
+    while (windowed_ && !sourceEnded_) {
+        base_ += end_;
+        pos_ = end_ = 0;
+        if (ReadSome(data_.get(), capacity_) == 0)
+            sourceEnded_ = true;
+    }
+    return readError_ != 0 ? IoErrorFromErrno(readError_, IoDirection::Reading) : 0;
 }
 
 void TBinaryReader::Fail() {

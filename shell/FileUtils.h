@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tervan {
 
@@ -42,9 +43,16 @@ void ShowReadError();
 // silently for a caller that reports a status code of its own.
 enum class IoReport { Boxes, Silent };
 
-// Reads a binary file from a buffer holding all of it, so reading words and
-// counted texts is a bounds check and a copy. A short read reports the read
-// error once (in Boxes mode) and makes every later read fail too.
+// Reads a binary file from a buffer holding all of it, or through a window
+// over it, so reading words and counted texts is a bounds check and a copy.
+// A short read reports the read error once (in Boxes mode) and makes every
+// later read fail too.
+//
+// A window holds a bounded part of the file and is refilled by read() as the
+// reading moves on, so a large file costs no more memory than the window; a
+// run longer than the window (a long counted text) makes it grow to hold the
+// run. A file that changes while it is read gives other bytes, never a fault:
+// it is read, not mapped.
 class TBinaryReader {
 public:
     // Reads from a copy of the bytes.
@@ -53,14 +61,21 @@ public:
     // Reads the whole file. When it cannot be read the reader is not open,
     // IoCode() tells why and in Boxes mode ShowIoError has shown it.
     static TBinaryReader Open(const std::string& path, IoReport report = IoReport::Boxes);
+    // Opens the file to read it through a window of windowSize bytes, silently:
+    // IoCode() tells why it cannot be opened, Finish() whether reading failed.
+    static TBinaryReader OpenWindow(const std::string& path, std::size_t windowSize);
+    // Reads bytes the caller keeps alive through a window, as from a file.
+    static TBinaryReader Window(std::string_view bytes, std::size_t windowSize);
 
     bool IsOpen() const { return ioCode_ == 0; }
     int IoCode() const { return ioCode_; }
     bool Failed() const { return failed_; }
-    std::size_t Size() const { return size_; }
-    std::size_t Position() const { return pos_; }
-    std::size_t Remaining() const { return size_ - pos_; }
-    bool AtEnd() const { return pos_ >= size_; }
+    // The file's size; through a window, as the file told when opened until
+    // its end has been read.
+    std::uint64_t Size() const { return size_; }
+    std::uint64_t Position() const { return base_ + pos_; }
+    std::uint64_t Remaining() const { return size_ > Position() ? size_ - Position() : 0; }
+    bool AtEnd() const { return Remaining() == 0; }
 
     bool ReadByte(std::uint8_t& value) {
         if (!Take(1))
@@ -82,12 +97,17 @@ public:
         value = static_cast<std::int16_t>(w);
         return true;
     }
-    // The bytes not read yet (none after a failure), for a caller that reads
-    // a run of them in place; Skip then moves past what it took.
-    std::string_view Rest() const {
-        return failed_ ? std::string_view() : std::string_view(data_.get() + pos_, size_ - pos_);
+    // The bytes not read yet that the reader holds (none after a failure),
+    // for a caller that reads a run of them in place; Skip then moves past
+    // what it took. Through a window, at least want of them unless the file
+    // ends first or want is more than the window holds. The view is valid
+    // until the next read.
+    std::string_view Rest(std::size_t want = 0) {
+        if (end_ - pos_ < want && !failed_)
+            Refill(want < capacity_ ? want : capacity_);
+        return failed_ ? std::string_view() : std::string_view(data_.get() + pos_, end_ - pos_);
     }
-    // Moves past count bytes of Rest(); a count past the end fails as a short read.
+    // Moves past count bytes; a count past the end fails as a short read.
     void Skip(std::size_t count) { Take(count); }
     // Raw bytes, appended to nothing: out holds exactly count bytes on success.
     bool ReadBytes(std::string& out, std::size_t count);
@@ -97,7 +117,7 @@ public:
     // As ReadCounted, but L = 0 gives none (how none is stored).
     bool ReadCounted(std::optional<std::string>& text);
     // A 16-bit length L and L bytes as they stand, a view into the reader's
-    // buffer (valid while the reader lives).
+    // buffer: valid while the reader lives, through a window until the next read.
     bool ReadCountedBytes(std::string_view& bytes) {
         std::uint16_t length = 0;
         if (!ReadWord(length) || !Take(length))
@@ -106,28 +126,65 @@ public:
         return true;
     }
 
+    // Reads what a window has not reached yet to the file's end, so that a
+    // read error anywhere in the file is seen as when it is read whole, and
+    // closes it. The classic code of the read error, 0 for none (and for a
+    // reader without a window). Nothing can be read afterwards.
+    int Finish();
+
 private:
+    // A file descriptor closed with its owner.
+    struct TOwnedFd {
+        int Fd = -1;
+        TOwnedFd() = default;
+        explicit TOwnedFd(int fd) : Fd(fd) {}
+        TOwnedFd(TOwnedFd&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
+        TOwnedFd& operator=(TOwnedFd&& other) noexcept {
+            if (this != &other) {
+                Close();
+                Fd = std::exchange(other.Fd, -1);
+            }
+            return *this;
+        }
+        ~TOwnedFd() { Close(); }
+        void Close();
+    };
+
     TBinaryReader(int ioCode, IoReport report) : report_(report), ioCode_(ioCode) {}
+    TBinaryReader(std::unique_ptr<char[]> data, std::size_t size, IoReport report)
+        : data_(std::move(data)), capacity_(size), end_(size), size_(size), report_(report) {}
     bool Take(std::size_t count) {
-        if (!failed_ && count <= size_ - pos_) {
+        if (!failed_ && count <= end_ - pos_) {
             pos_ += count;
             return true;
         }
-        Fail();
-        return false;
+        return TakeRefilled(count);
     }
+    bool TakeRefilled(std::size_t count);
+    // Moves the unread bytes to the window's start and reads on until it holds
+    // need of them or the file ends; false when it holds fewer.
+    bool Refill(std::size_t need);
+    // Up to room bytes of the file into to; 0 at its end or on a read error.
+    std::size_t ReadSome(char* to, std::size_t room);
     void Fail();
 
-    TBinaryReader(std::unique_ptr<char[]> data, std::size_t size, IoReport report)
-        : data_(std::move(data)), size_(size), report_(report) {}
-
-    // A buffer left uninitialised until the file is read into it.
+    // A buffer left uninitialised until the file is read into it: the whole
+    // file, or the window: data_[0] is the file's byte base_.
     std::unique_ptr<char[]> data_;
-    std::size_t size_ = 0;
-    std::size_t pos_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t end_ = 0; // bytes held
+    std::size_t pos_ = 0; // the next byte in data_
+    std::uint64_t base_ = 0;
+    std::uint64_t size_ = 0;
     IoReport report_;
     int ioCode_ = 0;
     bool failed_ = false;
+    // A window's source: the open file, or bytes read as if from one.
+    bool windowed_ = false;
+    bool sourceEnded_ = false;
+    TOwnedFd fd_;
+    std::string_view source_;
+    int readError_ = 0; // the errno of a failed read
 };
 
 // Writes a binary file through an AtomicFileWriter: the target is replaced
