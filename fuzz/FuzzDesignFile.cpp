@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the design file reader. Whatever it accepts must
 // be whole (every reference resolvable, so it writes back), and whatever it
 // refuses must leave the design empty. The element list, read from the same
-// bytes for a netlist, must give the same status.
+// bytes for a netlist through windows of any size, must give the same status.
 
 #include "library/LibraryLoader.h"
 #include "model/DesignFile.h"
@@ -40,10 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tervan::TDesignDocument doc;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const int status = tervan::DecodeDesign(doc.Design, doc.View, doc.Analyses, bytes);
-    tervan::TElementList elements;
-    tervan::TAnalysisSettings analyses;
-    if (tervan::DecodeElementList(elements, analyses, bytes) != status)
-        std::abort();
+    // Also through a small window, its edges anywhere in the records.
+    for (std::size_t window : {tervan::ElementListWindow, std::size_t{1} + size % 61}) {
+        tervan::TElementList elements;
+        tervan::TAnalysisSettings analyses;
+        if (tervan::DecodeElementList(elements, analyses, bytes, window) != status)
+            std::abort();
+    }
     if (status == tervan::dfOk) {
         std::string again;
         if (tervan::EncodeDesign(doc.Design, doc.View, doc.Analyses, again) != tervan::dfOk)

@@ -1,7 +1,6 @@
 #include "model/TextArena.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tervan {
 
@@ -18,16 +17,9 @@ void TTextArena::Reserve(std::size_t bytes) {
     room_ = bytes;
 }
 
-std::string_view TTextArena::Keep(std::string_view text) {
-    if (text.empty())
-        return {};
-    if (text.size() > room_)
-        Reserve(std::max(text.size(), kBlockSize));
-    char* const at = next_;
-    std::memcpy(at, text.data(), text.size());
-    next_ += text.size();
-    room_ -= text.size();
-    return {at, text.size()};
+std::string_view TTextArena::KeepInNewBlock(std::string_view text) {
+    Reserve(std::max(text.size(), kBlockSize));
+    return Keep(text);
 }
 
 } // namespace tervan

@@ -108,6 +108,26 @@ struct TSmallFile {
     }
 };
 
+// Everything an element list holds, one line an element.
+std::string DumpElements(const TElementList& list) {
+    std::string out = list.Title.value_or("(no title)") + " objects " +
+                      std::to_string(list.ObjectCount) + " source " + std::to_string(list.Source) +
+                      "\n";
+    for (const TElement& e : list.Elements) {
+        out += std::to_string(e.Kind) + " " + std::to_string(e.State) + " " +
+               std::to_string(e.Angle) + " " + std::to_string(e.MeterMode) +
+               (e.Mirrored ? " mirrored " : " ") + std::to_string(e.Position.X) + "," +
+               std::to_string(e.Position.Y) + " #" + std::to_string(e.ObjectIndex) + " [" +
+               std::string(e.Name) + "] " + (e.Definition ? e.Definition->Name : "(none)");
+        for (const std::optional<std::string_view>& value : list.Values(e))
+            out += value ? " '" + std::string(*value) + "'" : std::string(" -");
+        for (std::uint16_t pin : list.Pins(e))
+            out += " n" + std::to_string(pin);
+        out += "\n";
+    }
+    return out;
+}
+
 class DesignFileTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { test::UseShippedLibrary(); }
@@ -272,11 +292,14 @@ TEST_F(DesignFileTest, EveryCutOfTheFileIsRefused) {
     TDesignDocument doc;
     ASSERT_TRUE(ExampleDesigns()[3].Build(doc));
     const std::string example = Encode(doc);
-    for (std::size_t size = 12; size < example.size(); ++size) {
-        TElementList elements;
-        TAnalysisSettings analyses;
-        EXPECT_EQ(DecodeElementList(elements, analyses, example.substr(0, size)), dfTruncated)
-            << "cut at " + std::to_string(size);
+    for (std::size_t window : {std::size_t{17}, ElementListWindow}) {
+        for (std::size_t size = 12; size < example.size(); ++size) {
+            TElementList elements;
+            TAnalysisSettings analyses;
+            EXPECT_EQ(DecodeElementList(elements, analyses, example.substr(0, size), window),
+                      dfTruncated)
+                << "cut at " << size << ", window " << window;
+        }
     }
 }
 
@@ -297,9 +320,19 @@ TEST_F(DesignFileTest, RandomDamageNeverGivesAPartlyReadDesign) {
             bytes.resize(random() % bytes.size());
         TDesignDocument doc;
         const int status = Decode(bytes, doc);
-        TElementList elements;
-        TAnalysisSettings analyses;
-        EXPECT_EQ(DecodeElementList(elements, analyses, bytes), status) << round;
+        // Through the usual window and through small ones whose edges fall
+        // anywhere in a record or text (a window of 1 holds no length word).
+        for (std::size_t window : {ElementListWindow, std::size_t{1} + round % 97}) {
+            TElementList elements;
+            TAnalysisSettings analyses;
+            ASSERT_EQ(DecodeElementList(elements, analyses, bytes, window), status)
+                << round << ", window " << window;
+            if (status == dfOk) {
+                EXPECT_EQ(DumpElements(elements), DumpElements(TElementList::FromDesign(
+                                                      doc.Design, doc.Analyses.DC.Source)))
+                    << round << ", window " << window;
+            }
+        }
         if (status == dfOk) {
             // What is accepted is whole: every reference resolves again.
             std::string again;
@@ -365,26 +398,6 @@ TEST_F(DesignFileTest, EveryKindSurvivesARoundTrip) {
         EXPECT_EQ(test::DumpDocument(copy), test::DumpDocument(original)) << example.FileName;
         EXPECT_TRUE(CheckDesign(copy.Design).empty()) << example.FileName;
     }
-}
-
-// Everything an element list holds, one line an element.
-std::string DumpElements(const TElementList& list) {
-    std::string out = list.Title.value_or("(no title)") + " objects " +
-                      std::to_string(list.ObjectCount) + " source " + std::to_string(list.Source) +
-                      "\n";
-    for (const TElement& e : list.Elements) {
-        out += std::to_string(e.Kind) + " " + std::to_string(e.State) + " " +
-               std::to_string(e.Angle) + " " + std::to_string(e.MeterMode) +
-               (e.Mirrored ? " mirrored " : " ") + std::to_string(e.Position.X) + "," +
-               std::to_string(e.Position.Y) + " #" + std::to_string(e.ObjectIndex) + " [" +
-               std::string(e.Name) + "] " + (e.Definition ? e.Definition->Name : "(none)");
-        for (const std::optional<std::string_view>& value : list.Values(e))
-            out += value ? " '" + std::string(*value) + "'" : std::string(" -");
-        for (std::uint16_t pin : list.Pins(e))
-            out += " n" + std::to_string(pin);
-        out += "\n";
-    }
-    return out;
 }
 
 // The element list read from a file holds what the design read whole holds:
@@ -462,6 +475,47 @@ TEST_F(DesignFileTest, TheElementListHoldsWhatTheWholeReadHolds) {
     ASSERT_NE(elements.SourceElement(), nullptr);
     EXPECT_EQ(elements.SourceElement()->Name, "D1");
     EXPECT_EQ(elements.Elements.size() + 3, elements.ObjectCount); // three wires
+}
+
+// A text longer than the window (the longest a file holds) makes the window
+// grow to hold it, from a file as from bytes; a file cut inside it or just
+// after it is refused as truncated.
+TEST_F(DesignFileTest, TheElementListReadsTextsLongerThanItsWindow) {
+    TDesignDocument doc;
+    TDesignBuilder b(doc);
+    TComponent* r1 = b.Place("&Resistor", {0, 0}, {"1K"});
+    TComponent* r2 = b.Place("&Resistor", {100, 0}, {std::string(65535, 'k')});
+    TComponent* r3 = b.Place("&Resistor", {200, 0}, {"3K"});
+    b.Wire(r1, 1, r2, 0);
+    b.Wire(r2, 1, r3, 0);
+    ASSERT_TRUE(b.Finish());
+    r3->Name = std::string(40000, 'R');
+    const std::string bytes = Encode(doc);
+    const std::string expected =
+        DumpElements(TElementList::FromDesign(doc.Design, doc.Analyses.DC.Source));
+    const std::size_t longValue = bytes.find(std::string(100, 'k'));
+    ASSERT_NE(longValue, std::string::npos);
+
+    test::TempDir dir;
+    const std::string file = dir.Write("long.gef", bytes);
+    for (std::size_t window : {std::size_t{64}, std::size_t{1000}, ElementListWindow}) {
+        TElementList fromFile;
+        TAnalysisSettings analyses;
+        ASSERT_EQ(ReadElementList(fromFile, analyses, file, window), dfOk) << window;
+        EXPECT_EQ(DumpElements(fromFile), expected) << window;
+        TElementList fromBytes;
+        ASSERT_EQ(DecodeElementList(fromBytes, analyses, bytes, window), dfOk) << window;
+        EXPECT_EQ(DumpElements(fromBytes), expected) << window;
+
+        for (std::size_t cut : {longValue - 1, longValue + 1, longValue + 40000, longValue + 65535,
+                                bytes.size() - 1}) {
+            TElementList cutList;
+            EXPECT_EQ(ReadElementList(cutList, analyses, dir.Write("cut.gef", bytes.substr(0, cut)),
+                                      window),
+                      dfTruncated)
+                << "cut at " << cut << ", window " << window;
+        }
+    }
 }
 
 TEST_F(DesignFileTest, LoadingFormsAndLeftOpenPoints) {
