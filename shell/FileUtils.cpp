@@ -184,12 +184,13 @@ TBinaryReader::TBinaryReader(std::string_view bytes, IoReport report)
 
 TBinaryReader TBinaryReader::OpenWindow(const std::string& path, std::size_t windowSize) {
     std::uint64_t size = 0;
-    const int fd = OpenRegularFile(path, size);
+    const int fd = OpenRegularFileToRead(path, size);
     if (fd < 0)
         return TBinaryReader(IoErrorFromErrno(errno, IoDirection::Reading), IoReport::Silent);
     TBinaryReader reader(std::make_unique_for_overwrite<char[]>(windowSize), 0, IoReport::Silent);
     reader.capacity_ = windowSize;
     reader.size_ = size;
+    reader.openedSize_ = size;
     reader.windowed_ = true;
     reader.fd_ = TOwnedFd(fd);
     return reader;
@@ -199,6 +200,7 @@ TBinaryReader TBinaryReader::Window(std::string_view bytes, std::size_t windowSi
     TBinaryReader reader(std::make_unique_for_overwrite<char[]>(windowSize), 0, IoReport::Silent);
     reader.capacity_ = windowSize;
     reader.size_ = bytes.size();
+    reader.openedSize_ = bytes.size();
     reader.windowed_ = true;
     reader.source_ = bytes;
     return reader;
@@ -235,16 +237,24 @@ bool TBinaryReader::Refill(std::size_t need) {
     base_ += pos_;
     pos_ = 0;
     end_ = held;
-    while (end_ < need && !sourceEnded_) {
-        const std::size_t n = ReadSome(data_.get() + end_, capacity_ - end_);
-        end_ += n;
-        if (n == 0)
-            sourceEnded_ = true;
-    }
+    while (end_ < need && !sourceEnded_)
+        ReadOn();
     // A file that grew is read on; once its end is met its size is known.
     if (sourceEnded_ || base_ + end_ > size_)
         size_ = base_ + end_;
     return end_ >= need;
+}
+
+void TBinaryReader::ReadOn() {
+    const std::size_t room = capacity_ - end_;
+    const std::size_t n = ReadSome(data_.get() + end_, room);
+    end_ += n;
+    // Fewer bytes than asked for, just as many as the file had when opened:
+    // the whole file (as Open reads it).
+    if (n == 0 || (n < room && base_ + end_ == openedSize_)) {
+        sourceEnded_ = true;
+        fd_.Close();
+    }
 }
 
 std::size_t TBinaryReader::ReadSome(char* to, std::size_t room) {
@@ -259,11 +269,9 @@ std::size_t TBinaryReader::ReadSome(char* to, std::size_t room) {
         const ssize_t n = ::read(fd_.Fd, to, room);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        if (n > 0)
+        if (n >= 0)
             return static_cast<std::size_t>(n);
-        if (n < 0)
-            readError_ = errno;
-        fd_.Close();
+        readError_ = errno;
         return 0;
     }
 }
@@ -272,8 +280,7 @@ int TBinaryReader::Finish() {
     while (windowed_ && !sourceEnded_) {
         base_ += end_;
         pos_ = end_ = 0;
-        if (ReadSome(data_.get(), capacity_) == 0)
-            sourceEnded_ = true;
+        ReadOn();
     }
     return readError_ != 0 ? IoErrorFromErrno(readError_, IoDirection::Reading) : 0;
 }

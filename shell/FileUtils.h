@@ -164,7 +164,10 @@ private:
     // Moves the unread bytes to the window's start and reads on until it holds
     // need of them or the file ends; false when it holds fewer.
     bool Refill(std::size_t need);
-    // Up to room bytes of the file into to; 0 at its end or on a read error.
+    // Reads into the window's room after its bytes; ends the source at the
+    // file's end or on a read error.
+    void ReadOn();
+    // Up to room bytes of the source into to; 0 at its end or on a read error.
     std::size_t ReadSome(char* to, std::size_t room);
     void Fail();
 
@@ -176,6 +179,7 @@ private:
     std::size_t pos_ = 0; // the next byte in data_
     std::uint64_t base_ = 0;
     std::uint64_t size_ = 0;
+    std::uint64_t openedSize_ = 0; // through a window: the size when opened
     IoReport report_;
     int ioCode_ = 0;
     bool failed_ = false;
