@@ -4,6 +4,7 @@
 #include "platform/RegularFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <string_view>
 
@@ -128,6 +129,16 @@ ProfileFile ProfileFile::Load(const std::string& path) {
     std::string text;
     if (ReadRegularFile(path, text, UINT32_MAX - 1) != 0)
         return {};
+    return FromText(std::move(text));
+}
+
+std::optional<ProfileFile> ProfileFile::LoadForUpdate(const std::string& path) {
+    std::string text;
+    const int err = ReadRegularFile(path, text, UINT32_MAX - 1);
+    if (err == ENOENT)
+        return ProfileFile();
+    if (err != 0)
+        return std::nullopt;
     return FromText(std::move(text));
 }
 
@@ -340,9 +351,11 @@ std::string GetProfileString(const std::string& path, const std::string& section
 
 bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                         const std::string& value) {
-    ProfileFile p = ProfileFile::Load(path);
-    p.SetString(section, key, value);
-    return p.Save(path);
+    std::optional<ProfileFile> p = ProfileFile::LoadForUpdate(path);
+    if (!p)
+        return false;
+    p->SetString(section, key, value);
+    return p->Save(path);
 }
 
 } // namespace tervan

@@ -22,6 +22,11 @@ public:
 
     // Reads the file; a missing or unreadable file gives an empty profile.
     static ProfileFile Load(const std::string& path);
+    // Reads the file for a change that is saved back to it: none when the
+    // file is there but cannot be read (or is too large to index), so that
+    // saving never replaces what could not be read. A missing file gives an
+    // empty profile.
+    static std::optional<ProfileFile> LoadForUpdate(const std::string& path);
     static ProfileFile FromText(std::string text);
 
     // The value of the key, or none when the section or key is missing.

@@ -169,19 +169,24 @@ void TSettingsDialog::Ok() {
     }
 
     // Every key in one write, so the file never holds half of the change.
-    ProfileFile profile = ProfileFile::Load(Settings.IniPath);
-    profile.SetString("MAIN", "SIMULATOR", simulator);
-    profile.SetString("MAIN", "ANGLE", angleText);
-    profile.SetString("MAIN", "AUTOFOCUS", autoFocus_->isChecked() ? "ON" : "OFF");
-    profile.SetString("MAIN", "AUTOSTARTGRAPH", autoStartGraph_->isChecked() ? "ON" : "OFF");
-    profile.SetString("MAIN", "InputExt", *inputExt);
-    profile.SetString("MAIN", "OutPutExt", *outputExt);
+    // A settings file that cannot be read is not replaced by these keys alone.
+    std::optional<ProfileFile> profile = ProfileFile::LoadForUpdate(Settings.IniPath);
+    if (!profile) {
+        ShowReadError(); // nothing changed; the user may retry
+        return;
+    }
+    profile->SetString("MAIN", "SIMULATOR", simulator);
+    profile->SetString("MAIN", "ANGLE", angleText);
+    profile->SetString("MAIN", "AUTOFOCUS", autoFocus_->isChecked() ? "ON" : "OFF");
+    profile->SetString("MAIN", "AUTOSTARTGRAPH", autoStartGraph_->isChecked() ? "ON" : "OFF");
+    profile->SetString("MAIN", "InputExt", *inputExt);
+    profile->SetString("MAIN", "OutPutExt", *outputExt);
     // With no header file to choose, the stored name stays.
     const bool headerChosen = header_->currentIndex() >= 0;
     const std::string header = header_->currentText().toStdString();
     if (headerChosen)
-        profile.SetString("POSTPROCESSOR", "Headers", header);
-    if (!profile.Save(Settings.IniPath)) {
+        profile->SetString("POSTPROCESSOR", "Headers", header);
+    if (!profile->Save(Settings.IniPath)) {
         ShowWriteError(); // nothing changed; the user may retry
         return;
     }

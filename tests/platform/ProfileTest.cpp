@@ -6,7 +6,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace tervan {
 namespace {
@@ -157,6 +159,29 @@ TEST(ProfileWriteTest, SaveCreatesAndReplacesTheFile) {
     ASSERT_TRUE(WriteProfileString(path, "MAIN", "OpenPath", "/tmp"));
     EXPECT_EQ(GetProfileString(path, "main", "openpath", "", 1000), "/tmp");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+// A file that is there but cannot be read is never replaced by the one key:
+// a file too large to index (sparse here), a FIFO, a directory.
+TEST(ProfileWriteTest, UnreadableFileIsNotReplaced) {
+    test::TempDir dir;
+    const std::string large = dir.File("LARGE.INI");
+    { std::ofstream(large) << "[MAIN]\r\n"; }
+    std::filesystem::resize_file(large, std::uint64_t{1} << 32);
+    const std::string fifo = dir.File("FIFO.INI");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("DIR.INI"));
+    for (const std::string& path : {large, fifo, dir.File("DIR.INI")}) {
+        EXPECT_FALSE(ProfileFile::LoadForUpdate(path)) << path;
+        EXPECT_FALSE(WriteProfileString(path, "MAIN", "ANGLE", "90")) << path;
+    }
+    EXPECT_EQ(std::filesystem::file_size(large), std::uint64_t{1} << 32);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // A missing file is an empty profile, which the write creates.
+    const std::optional<ProfileFile> missing = ProfileFile::LoadForUpdate(dir.File("NEW.INI"));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->Text(), "");
 }
 
 TEST(ProfileWriteTest, FailedSaveLeavesTheOldFileWhole) {
