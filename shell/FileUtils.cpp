@@ -182,26 +182,27 @@ TBinaryReader::TBinaryReader(std::string_view bytes, IoReport report)
         std::memcpy(data_.get(), bytes.data(), bytes.size());
 }
 
-TBinaryReader TBinaryReader::OpenWindow(const std::string& path, std::size_t windowSize) {
-    std::uint64_t size = 0;
-    const int fd = OpenRegularFileToRead(path, size);
-    if (fd < 0)
-        return TBinaryReader(IoErrorFromErrno(errno, IoDirection::Reading), IoReport::Silent);
+TBinaryReader TBinaryReader::Windowed(std::uint64_t size, std::size_t windowSize) {
     TBinaryReader reader(std::make_unique_for_overwrite<char[]>(windowSize), 0, IoReport::Silent);
     reader.capacity_ = windowSize;
     reader.size_ = size;
     reader.openedSize_ = size;
     reader.windowed_ = true;
+    return reader;
+}
+
+TBinaryReader TBinaryReader::OpenWindow(const std::string& path, std::size_t windowSize) {
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFileToRead(path, size);
+    if (fd < 0)
+        return TBinaryReader(IoErrorFromErrno(errno, IoDirection::Reading), IoReport::Silent);
+    TBinaryReader reader = Windowed(size, windowSize);
     reader.fd_ = TOwnedFd(fd);
     return reader;
 }
 
 TBinaryReader TBinaryReader::Window(std::string_view bytes, std::size_t windowSize) {
-    TBinaryReader reader(std::make_unique_for_overwrite<char[]>(windowSize), 0, IoReport::Silent);
-    reader.capacity_ = windowSize;
-    reader.size_ = bytes.size();
-    reader.openedSize_ = bytes.size();
-    reader.windowed_ = true;
+    TBinaryReader reader = Windowed(bytes.size(), windowSize);
     reader.source_ = bytes;
     return reader;
 }

@@ -160,6 +160,8 @@ private:
         }
         return TakeRefilled(count);
     }
+    // An empty window of windowSize bytes over a source of that size.
+    static TBinaryReader Windowed(std::uint64_t size, std::size_t windowSize);
     bool TakeRefilled(std::size_t count);
     // Moves the unread bytes to the window's start and reads on until it holds
     // need of them or the file ends; false when it holds fewer.

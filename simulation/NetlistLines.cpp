@@ -1,29 +1,14 @@
 #include "simulation/NetlistLines.h"
 
+#include "platform/Profile.h"
 #include "simulation/ComponentLineTemplate.h"
 #include "simulation/TextAppender.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace tervan {
 
-namespace {
-
-bool IsControl(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u < 0x20 || u == 0x7F;
-}
-
-} // namespace
-
 void AppendNetlistText(std::string& out, std::string_view text) {
-    const std::size_t start = out.size();
-    out.append(text);
-    for (std::size_t i = start; i < out.size(); ++i) {
-        if (IsControl(out[i]))
-            out[i] = ' ';
-    }
+    TTextAppender appender(out);
+    appender.Commit(PutNetlistText(appender.Room(text.size()), text));
 }
 
 std::string NetlistText(std::string_view text) {
@@ -42,6 +27,10 @@ std::string PinList(const std::vector<std::uint16_t>& nodes) {
     std::string out;
     AppendPinList(out, nodes);
     return out;
+}
+
+bool IsNoneName(std::string_view value) {
+    return EqualsNoCase(value, "<none>");
 }
 
 void AppendComponentLine(std::string& line, std::string_view name, std::string_view defText,

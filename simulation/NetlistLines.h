@@ -84,17 +84,7 @@ inline char* PutPinList(char* out, std::span<const std::uint16_t> nodes) {
 }
 
 // True for the "<none>" entry of a model or circuit list (any case).
-inline bool IsNoneName(std::string_view value) {
-    constexpr std::string_view none = "<none>";
-    if (value.size() != none.size())
-        return false;
-    for (std::size_t i = 0; i < none.size(); ++i) {
-        const char c = value[i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != none[i])
-            return false;
-    }
-    return true;
-}
+bool IsNoneName(std::string_view value);
 
 // A component's line: its name, then its definition text from the second
 // character on, upper-cased, with \nodes replaced by the pin list and each
