@@ -35,15 +35,6 @@ bool Eventually(const std::function<bool()>& condition) {
     return condition();
 }
 
-// Gone, or a zombie waiting for whoever adopted it.
-bool ProcessGone(pid_t pid) {
-    if (kill(pid, 0) != 0)
-        return true;
-    std::string stat = test::TempDir::Read("/proc/" + std::to_string(pid) + "/stat");
-    std::size_t close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
-}
-
 class StopRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,7 +105,7 @@ TEST_F(StopRunTest, ASignalToTheCliStopsTheSimulatorAndEndsTheCliByIt) {
         int status = 0;
         waitpid(cli, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-        EXPECT_TRUE(Eventually([&] { return ProcessGone(ngspice); })) << "ngspice still runs";
+        EXPECT_TRUE(Eventually([&] { return test::ProcessGone(ngspice); })) << "ngspice still runs";
         EXPECT_TRUE(ScratchGone()) << "a temporary directory was left";
     }
 }
@@ -126,7 +117,7 @@ TEST_F(StopRunTest, KillingTheAdapterKillsNgspiceAndRemovesItsDirectory) {
     kill(adapter, SIGKILL);
     int status = 0;
     waitpid(adapter, &status, 0);
-    EXPECT_TRUE(Eventually([&] { return ProcessGone(ngspice); })) << "ngspice still runs";
+    EXPECT_TRUE(Eventually([&] { return test::ProcessGone(ngspice); })) << "ngspice still runs";
     EXPECT_TRUE(ScratchGone()) << "the temporary directory was left";
 }
 
@@ -137,7 +128,7 @@ TEST_F(StopRunTest, KillingTheCliKillsTheWholeRun) {
     kill(cli, SIGKILL);
     int status = 0;
     waitpid(cli, &status, 0);
-    EXPECT_TRUE(Eventually([&] { return ProcessGone(ngspice); })) << "ngspice still runs";
+    EXPECT_TRUE(Eventually([&] { return test::ProcessGone(ngspice); })) << "ngspice still runs";
     EXPECT_TRUE(ScratchGone()) << "a temporary directory was left";
 }
 

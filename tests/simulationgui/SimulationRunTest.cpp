@@ -7,6 +7,7 @@
 #include "simulation/gui/ProgressDialog.h"
 #include "simulation/gui/SimulationRuns.h"
 #include "tests/simulationgui/SimulationRunFixture.h"
+#include "tests/support/ProcessRunner.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,16 +32,6 @@ std::optional<double> ValueAt(const std::string& output, double frequency) {
         if (std::fabs(static_cast<double>(row.X()) - frequency) < frequency * 1e-9)
             return static_cast<double>(row.Y(1));
     return std::nullopt;
-}
-
-bool ProcessGone(pid_t pid) {
-    if (::kill(pid, 0) != 0)
-        return true;
-    // A zombie nobody reaps has ended all the same.
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string pidText, name, state;
-    stat >> pidText >> name >> state;
-    return state == "Z";
 }
 
 TEST_F(SimulationRunTest, ARunFromADesignEndsInTheGraphOfItsOutput) {

@@ -3,7 +3,9 @@
 #include "tests/support/TempDir.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -62,6 +64,19 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
 
 std::string BuiltProgram(const std::string& name) {
     return ProgramDir() + "/" + name;
+}
+
+bool ProcessGone(int pid) {
+    if (::kill(pid, 0) != 0)
+        return true;
+    // Read through the stream, which turns a failed read into a failed
+    // extraction; the process name in brackets may hold spaces.
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat))
+        return true;
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
 } // namespace tervan::test

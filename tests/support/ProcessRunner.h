@@ -22,4 +22,9 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
 // A program built next to the tests (the built program directory).
 std::string BuiltProgram(const std::string& name);
 
+// Whether a process has ended: gone, or a zombie nobody has reaped yet. A
+// process may vanish between the check and the read of its /proc entry, so
+// a failed read counts as gone rather than as an error.
+bool ProcessGone(int pid);
+
 } // namespace tervan::test
