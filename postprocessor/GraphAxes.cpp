@@ -19,7 +19,7 @@ void LinearTicks(TAxesLayout& axes, const TGraphScale& s, std::uint16_t digits, 
         const long double value = s.XMin + (s.XMax - s.XMin) * i / 5;
         const int px = M + (i * (w - 2 * M)) / 5;
         axes.Labels.push_back({px, M - 5, FormatNumber(value, digits), THAlign::Centre,
-                               TVAlign::Top, TLabelFont::Normal});
+                               TVAlign::Top, TLabelFont::Normal, true});
         axes.Lines.push_back({px, M - 5, px, M + 5});
     }
 }
@@ -58,7 +58,7 @@ void LogTicks(TAxesLayout& axes, const TGraphScale& s, std::uint16_t digits) {
             continue;
         const int x = px(decade);
         axes.Labels.push_back({x, M - 5, FormatNumber(decade, digits), THAlign::Centre,
-                               TVAlign::Top, TLabelFont::Normal});
+                               TVAlign::Top, TLabelFont::Normal, true});
         axes.Lines.push_back({x, M - 5, x, M + 5});
     }
 }
@@ -90,7 +90,7 @@ TAxesLayout ComputeAxes(const TGraphScale& s, const std::string& xTitle, std::ui
         const long double value = s.YMin + (s.YMax - s.YMin) * i / 4;
         const int py = M + (i * (h - 2 * M)) / 4;
         axes.Labels.push_back({M - 5, py, FormatNumber(value, digits), THAlign::Centre,
-                               TVAlign::Bottom, TLabelFont::Rotated});
+                               TVAlign::Bottom, TLabelFont::Rotated, true});
         axes.Lines.push_back({M - 5, py, M + 5, py});
     }
     return axes;

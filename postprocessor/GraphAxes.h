@@ -31,6 +31,9 @@ struct TAxisLabel {
     THAlign HAlign = THAlign::Left;
     TVAlign VAlign = TVAlign::Top;
     TLabelFont Font = TLabelFont::Normal;
+    // An inner tick's number, left out where it would run into another label
+    // (the ends and the title are always drawn).
+    bool Inner = false;
     friend bool operator==(const TAxisLabel&, const TAxisLabel&) = default;
 };
 
@@ -43,7 +46,8 @@ struct TAxesLayout {
 // numbered ends, four inner ticks on a linear x axis or the decades and their
 // minor ticks on a logarithmic one, three inner ticks on the y axis, and the
 // x title (the first title) centred under everything. Numbers are written by
-// FormatNumber with the table's digits.
+// FormatNumber with the table's digits; the inner ticks' numbers are marked
+// Inner, for the drawing to leave out where they do not fit.
 TAxesLayout ComputeAxes(const TGraphScale& scale, const std::string& xTitle, std::uint16_t digits,
                         int width, int height);
 

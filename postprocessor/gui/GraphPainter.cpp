@@ -1,5 +1,6 @@
 #include "postprocessor/gui/GraphPainter.h"
 
+#include "postprocessor/AxisLabelFit.h"
 #include "postprocessor/CurveBands.h"
 #include "postprocessor/GraphAxes.h"
 #include "postprocessor/GraphPalette.h"
@@ -20,6 +21,8 @@ constexpr int kFontCell = 15;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFU;
 // The fewest rows of a band of the fill: fewer are not worth a hand-over.
 constexpr std::size_t kMinFillRows = 64;
+// The least room between two numbers along an axis.
+constexpr int kLabelGap = 4;
 
 // "Arial" with a character cell of kFontCell pixels: the largest pixel size
 // whose line height fits the cell (Qt sizes the em, the classic request the
@@ -142,8 +145,18 @@ void TGraphPainter::PaintAxes(QPainter& p, const TGraphData& data, const TGraphS
     p.setBackgroundMode(Qt::TransparentMode);
     for (const TAxisLine& line : axes.Lines)
         AxisLine(p, line, h);
-    for (const TAxisLabel& label : axes.Labels)
-        AxisLabel(p, label, h);
+    std::vector<TLabelBox> boxes;
+    boxes.reserve(axes.Labels.size());
+    for (const TAxisLabel& label : axes.Labels) {
+        const QFontMetrics metrics(AxisFont(label.Font), p.device());
+        boxes.push_back(LabelBox(label,
+                                 metrics.horizontalAdvance(QString::fromStdString(label.Text)),
+                                 metrics.ascent(), metrics.descent()));
+    }
+    const std::vector<bool> drawn = FitAxisLabels(axes.Labels, boxes, kLabelGap);
+    for (std::size_t i = 0; i < axes.Labels.size(); ++i)
+        if (drawn[i])
+            AxisLabel(p, axes.Labels[i], h);
     p.restore();
 }
 

@@ -172,15 +172,16 @@ TEST(GraphAxesTest, LinearAxesLinesTicksAndLabels) {
                                                           "-1", "1", "-0.5", "0", "0.5"}));
     EXPECT_EQ(axes.Labels[0], (TAxisLabel{430, 25, "10", THAlign::Right, TVAlign::Top}));
     EXPECT_EQ(axes.Labels[1], (TAxisLabel{30, 25, "0", THAlign::Left, TVAlign::Top}));
-    EXPECT_EQ(axes.Labels[2], (TAxisLabel{110, 25, "2", THAlign::Centre, TVAlign::Top}));
+    EXPECT_EQ(axes.Labels[2],
+              (TAxisLabel{110, 25, "2", THAlign::Centre, TVAlign::Top, TLabelFont::Normal, true}));
     EXPECT_EQ(axes.Labels[6],
               (TAxisLabel{230, 0, "TIME", THAlign::Centre, TVAlign::Bottom, TLabelFont::Bold}));
     EXPECT_EQ(axes.Labels[7],
               (TAxisLabel{25, 30, "-1", THAlign::Left, TVAlign::Bottom, TLabelFont::Rotated}));
     EXPECT_EQ(axes.Labels[8],
               (TAxisLabel{25, 230, "1", THAlign::Right, TVAlign::Bottom, TLabelFont::Rotated}));
-    EXPECT_EQ(axes.Labels[9],
-              (TAxisLabel{25, 80, "-0.5", THAlign::Centre, TVAlign::Bottom, TLabelFont::Rotated}));
+    EXPECT_EQ(axes.Labels[9], (TAxisLabel{25, 80, "-0.5", THAlign::Centre, TVAlign::Bottom,
+                                          TLabelFont::Rotated, true}));
 }
 
 TEST(GraphAxesTest, LogAxisFrom1To1000HasDecadesAndMinorTicks) {
