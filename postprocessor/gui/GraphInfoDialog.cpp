@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -32,6 +33,21 @@ protected:
 private:
     TRgb colour_;
 };
+
+// A title longer than the box's room shows its start and an ellipsis, and
+// the whole title as the box's tooltip, rather than being cut off unmarked.
+void ShowTitle(QCheckBox& box, const QString& title) {
+    const QStyle* style = box.style();
+    const int room = box.width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box) -
+                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &box);
+    const QFontMetrics metrics(box.font());
+    if (metrics.horizontalAdvance(title) <= room) {
+        box.setText(title);
+        return;
+    }
+    box.setText(metrics.elidedText(title, Qt::ElideRight, std::max(room, 0)));
+    box.setToolTip(title);
+}
 
 } // namespace
 
@@ -61,10 +77,11 @@ TGraphInfoDialog::TGraphInfoDialog(TGraphWindow& window)
             static_cast<std::size_t>(k) < graphs.Titles.size()
                 ? QString::fromStdString(graphs.Titles[static_cast<std::size_t>(k)])
                 : QString();
-        auto* box = new QCheckBox(title, this);
+        auto* box = new QCheckBox(this);
         SetControlId(box, 200 + k);
         box->setGeometry(metrics_.CharWidth / 4, y, (metrics_.CharWidth * 25) / 2,
                          metrics_.BoxHeight());
+        ShowTitle(*box, title);
         box->setChecked(true);
         connect(box, &QCheckBox::clicked, this, [this, k](bool checked) {
             if (window_)

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QTest>
 
 namespace tervan::test {
@@ -63,6 +64,23 @@ TEST_F(GraphTest, AnOutputFileOpensAsAGraphWindowWithItsPopup) {
         ASSERT_NE(swatch, nullptr);
         EXPECT_EQ(swatch->grab().toImage().pixelColor(2, 2), Colour(k));
     }
+}
+
+TEST_F(GraphTest, APopupTitleTooLongForItsBoxEndsInAnEllipsisAndShowsWholeAsTooltip) {
+    const std::string longTitle = "V(output_of_the_second_amplifier_stage)";
+    TGraphWindow* window =
+        Open(OutputText("  TIME  V(2)  " + longTitle, "0.0  1.0  2.0\n1.0  2.0  3.0\n"));
+    auto* shortBox = FindControl<QCheckBox>(window->InfoPopup(), 201);
+    auto* longBox = FindControl<QCheckBox>(window->InfoPopup(), 202);
+    ASSERT_NE(shortBox, nullptr);
+    ASSERT_NE(longBox, nullptr);
+    EXPECT_EQ(shortBox->text(), "V(2)");
+    EXPECT_TRUE(shortBox->toolTip().isEmpty());
+    const QString shown = longBox->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("V(output")) << shown.toStdString();
+    EXPECT_LT(QFontMetrics(longBox->font()).horizontalAdvance(shown), longBox->width());
+    EXPECT_EQ(longBox->toolTip().toStdString(), longTitle);
 }
 
 TEST_F(GraphTest, AnUnreadableTableGivesAnEmptyWindowWithoutPopup) {
