@@ -34,6 +34,9 @@ TEST(DecimalQuotient, IsTheX87Quotient) {
             ExpectX87Quotient(m, k);
         if (k <= 25) {
             for (std::int64_t j : {std::int64_t{1}, std::int64_t{3}, std::int64_t{12345}}) {
+                // Only products within the 18 digits a mantissa has.
+                if (five > 999999999999999999U / static_cast<std::uint64_t>(j))
+                    continue;
                 const auto m = static_cast<std::int64_t>(five) * j;
                 for (std::int64_t d : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}})
                     ExpectX87Quotient(m + d, k);
