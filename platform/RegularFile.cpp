@@ -70,6 +70,14 @@ std::string RegularFileErrorText(int err) {
     return std::strerror(err);
 }
 
+long ReadRetrying(int fd, char* to, std::size_t room) {
+    for (;;) {
+        const ssize_t n = ::read(fd, to, room);
+        if (n >= 0 || (errno != EINTR && errno != EAGAIN))
+            return n;
+    }
+}
+
 int ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t maxSize,
                     const TReadProgress& progress) {
     // Pieces of this size: small enough for progress and a prompt stop, large
@@ -94,9 +102,7 @@ int ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t m
         if (used == bytes.size())
             bytes.resize(used + (std::size_t{1} << 16)); // the file grew
         const std::size_t room = std::min(bytes.size() - used, kPiece);
-        ssize_t n = ::read(fd, bytes.data() + used, room);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
+        const long n = ReadRetrying(fd, bytes.data() + used, room);
         if (n < 0) {
             err = errno != 0 ? errno : EIO;
             break;
@@ -112,12 +118,7 @@ int ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t m
             err = ECANCELED;
             break;
         }
-        // A regular file's read fills the room up to the file's end: fewer
-        // bytes than asked for, just as many as the file had when opened,
-        // are the whole file, and no further read is needed to learn it. A
-        // file that grew, or one whose size tells nothing (/proc), reads on
-        // to an empty read.
-        if (static_cast<std::size_t>(n) < room && used == size)
+        if (ReadToTheEnd(static_cast<std::size_t>(n), room, used, size))
             break;
     }
     ::close(fd);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,21 @@ int OpenRegularFile(const std::string& path, std::uint64_t& size);
 // the descriptor keeps O_NONBLOCK, which a regular file's reads ignore, and
 // no call is spent clearing it.
 int OpenRegularFileToRead(const std::string& path, std::uint64_t& size);
+
+// One read() of up to room bytes, retried when interrupted or, on a
+// descriptor these functions left non-blocking, told to try again: the bytes
+// read (0 at the end), or -1 with errno set.
+long ReadRetrying(int fd, char* to, std::size_t room);
+
+// Whether a read that gave n of the room bytes it asked for, making used
+// bytes in all, has read the whole of a regular file that had size bytes
+// when opened. A regular file's read fills the room up to the file's end, so
+// no further read is needed to learn it; a file that grew, or one whose size
+// tells nothing (/proc), reads on to an empty read.
+constexpr bool ReadToTheEnd(std::size_t n, std::size_t room, std::uint64_t used,
+                            std::uint64_t size) {
+    return n < room && used == size;
+}
 
 // The errno this module reports for a file that exists but is not a regular
 // file; strerror knows no text for it, RegularFileErrorText does.

@@ -149,20 +149,16 @@ TBinaryReader TBinaryReader::Open(const std::string& path, IoReport report) {
                 bytes = std::move(larger);
                 room += std::size_t{1} << 16;
             }
-            ssize_t n = ::read(fd, bytes.get() + used, room - used);
-            if (n < 0 && (errno == EINTR || errno == EAGAIN))
-                continue;
+            const std::size_t asked = room - used;
+            const long n = ReadRetrying(fd, bytes.get() + used, asked);
             if (n < 0) {
                 err = errno;
                 break;
             }
             if (n == 0)
                 break;
-            const bool shortRead = static_cast<std::size_t>(n) < room - used;
             used += static_cast<std::size_t>(n);
-            // Fewer bytes than asked for, just as many as the file had when
-            // opened: the whole file (as in ReadRegularFile).
-            if (shortRead && used == size)
+            if (ReadToTheEnd(static_cast<std::size_t>(n), asked, used, size))
                 break;
         }
         ::close(fd);
@@ -250,9 +246,7 @@ void TBinaryReader::ReadOn() {
     const std::size_t room = capacity_ - end_;
     const std::size_t n = ReadSome(data_.get() + end_, room);
     end_ += n;
-    // Fewer bytes than asked for, just as many as the file had when opened:
-    // the whole file (as Open reads it).
-    if (n == 0 || (n < room && base_ + end_ == openedSize_)) {
+    if (n == 0 || ReadToTheEnd(n, room, base_ + end_, openedSize_)) {
         sourceEnded_ = true;
         fd_.Close();
     }
@@ -266,15 +260,11 @@ std::size_t TBinaryReader::ReadSome(char* to, std::size_t room) {
         source_.remove_prefix(n);
         return n;
     }
-    for (;;) {
-        const ssize_t n = ::read(fd_.Fd, to, room);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (n >= 0)
-            return static_cast<std::size_t>(n);
-        readError_ = errno;
-        return 0;
-    }
+    const long n = ReadRetrying(fd_.Fd, to, room);
+    if (n >= 0)
+        return static_cast<std::size_t>(n);
+    readError_ = errno;
+    return 0;
 }
 
 int TBinaryReader::Finish() {
