@@ -4,11 +4,12 @@
 
 namespace tervan {
 
+int TextStart(THAlign align, int advance) {
+    return align == THAlign::Left ? 0 : align == THAlign::Centre ? -advance / 2 : -advance;
+}
+
 TLabelBox LabelBox(const TAxisLabel& label, int advance, int ascent, int descent) {
-    // Along the text: where it starts relative to the reference point.
-    const int start = label.HAlign == THAlign::Left     ? 0
-                      : label.HAlign == THAlign::Centre ? -advance / 2
-                                                        : -advance;
+    const int start = TextStart(label.HAlign, advance);
     const int height = ascent + descent;
     if (label.Font == TLabelFont::Rotated) {
         // Turned to read upwards: the text runs up the y axis and its cell

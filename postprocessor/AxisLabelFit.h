@@ -12,6 +12,10 @@ struct TLabelBox {
     friend bool operator==(const TLabelBox&, const TLabelBox&) = default;
 };
 
+// Where a label's text of `advance` pixels starts along its direction,
+// relative to its reference point, by its horizontal alignment.
+int TextStart(THAlign align, int advance);
+
 // Where a label of a text `advance` pixels long, in a font of the given ascent
 // and descent, lies: the same placement the drawing gives it (a rotated label
 // reads upwards, its text along y).

@@ -67,10 +67,7 @@ void AxisLabel(QPainter& p, const TAxisLabel& label, int h) {
     p.translate(label.X, h - label.Y);
     if (label.Font == TLabelFont::Rotated)
         p.rotate(-90); // reads upwards
-    const int width = metrics.horizontalAdvance(text);
-    const int x = label.HAlign == THAlign::Left     ? 0
-                  : label.HAlign == THAlign::Centre ? -width / 2
-                                                    : -width;
+    const int x = TextStart(label.HAlign, metrics.horizontalAdvance(text));
     const int baseline = label.VAlign == TVAlign::Top ? metrics.ascent() : -metrics.descent();
     p.drawText(x, baseline, text);
     p.restore();
