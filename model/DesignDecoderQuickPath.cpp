@@ -156,13 +156,13 @@ bool TDesignDecoder::QuickComponent(std::string_view record) {
     e.Definition = def;
     e.FirstValue = elements_.ValueEnd();
     e.ValueCount = static_cast<std::uint32_t>(params);
-    const unsigned char* v = firstValue;
+    // The values again, checked above.
+    TRecordBytes v(record.substr(static_cast<std::size_t>(firstValue - head.p)));
     for (std::size_t i = 0; i < values && i < params; ++i) {
-        const std::size_t length = static_cast<std::size_t>(v[0] | v[1] << 8);
-        elements_.AddValue(length > 0 ? std::optional<std::string_view>(elements_.Keep(
-                                            {reinterpret_cast<const char*>(v + 2), length}))
-                                      : std::nullopt);
-        v += 2 + length;
+        std::string_view value;
+        v.Counted(value);
+        elements_.AddValue(value.empty() ? std::nullopt
+                                         : std::optional<std::string_view>(elements_.Keep(value)));
     }
     for (std::size_t i = values; i < params; ++i)
         elements_.AddValue(std::nullopt);
